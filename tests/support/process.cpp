@@ -1,0 +1,239 @@
+#include "process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): not declared by unistd.h
+
+namespace testing_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+};
+
+Pipe make_pipe() {
+  std::array<int, 2> ends{};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  return {ends[0], ends[1]};
+}
+
+void close_fd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+std::vector<char*> environment_with(std::vector<std::string>& extra) {
+  std::vector<char*> all;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    all.push_back(*entry);
+  }
+  for (std::string& setting : extra) {
+    all.push_back(setting.data());
+  }
+  all.push_back(nullptr);
+  return all;
+}
+
+// Starts `path` with the given ends as its standard streams (-1: closed).
+pid_t spawn(const std::string& path, std::vector<std::string> extra, int in, int out, int err) {
+  std::vector<char*> environment = environment_with(extra);
+  std::string program = path;
+  std::array<char*, 2> arguments{program.data(), nullptr};
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  }
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);  // the test runner may ignore it; the program must not inherit that
+    const std::array<int, 3> ends{in, out, err};
+    for (int target = 0; target < 3; ++target) {
+      if (ends[static_cast<std::size_t>(target)] < 0) {
+        ::close(target);
+      } else {
+        ::dup2(ends[static_cast<std::size_t>(target)], target);
+      }
+    }
+    ::execve(program.c_str(), arguments.data(), environment.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int wait_status(pid_t pid) {
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// Moves what `fd` has into `sink`; false once it reports end of file.
+bool drain(int fd, std::string& sink) {
+  std::array<char, 65536> chunk{};
+  const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+  if (count > 0) {
+    sink.append(chunk.data(), static_cast<std::size_t>(count));
+    return true;
+  }
+  return count < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& path, const RunOptions& options) {
+  ::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early must not kill the test
+  Pipe in = make_pipe();
+  Pipe out = make_pipe();
+  Pipe err = make_pipe();
+  int out_target = out.write_end;
+  if (options.output == OutputTarget::dev_full) {
+    out_target = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  } else if (options.output == OutputTarget::closed) {
+    out_target = -1;
+  }
+  const pid_t pid = spawn(path, options.environment, in.read_end, out_target, err.write_end);
+  if (out_target != out.write_end) {
+    close_fd(out_target);
+  }
+  close_fd(in.read_end);
+  close_fd(out.write_end);
+  close_fd(err.write_end);
+  ::fcntl(in.write_end, F_SETFL, O_NONBLOCK);
+
+  RunResult result;
+  std::size_t sent = 0;
+  if (options.input.empty()) {
+    close_fd(in.write_end);
+  }
+  const auto deadline = Clock::now() + options.timeout;
+  while (out.read_end >= 0 || err.read_end >= 0) {
+    std::array<pollfd, 3> watched{
+        {{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
+    if (::poll(watched.data(), watched.size(), remaining_ms(deadline)) == 0) {
+      result.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (watched[0].revents != 0 && !drain(out.read_end, result.out)) {
+      close_fd(out.read_end);
+    }
+    if (watched[1].revents != 0 && !drain(err.read_end, result.err)) {
+      close_fd(err.read_end);
+    }
+    if (watched[2].revents != 0) {
+      const ssize_t count =
+          ::write(in.write_end, options.input.data() + sent, options.input.size() - sent);
+      if (count < 0 && errno != EAGAIN && errno != EINTR) {
+        close_fd(in.write_end);  // the program closed its input: it will read no more
+      } else if (count > 0 && (sent += static_cast<std::size_t>(count)) == options.input.size()) {
+        close_fd(in.write_end);
+      }
+    }
+  }
+  close_fd(in.write_end);
+  close_fd(out.read_end);
+  close_fd(err.read_end);
+  result.status = wait_status(pid);
+  return result;
+}
+
+Conversation::Conversation(const std::string& path, const std::vector<std::string>& environment) {
+  ::signal(SIGPIPE, SIG_IGN);
+  Pipe in = make_pipe();
+  Pipe out = make_pipe();
+  Pipe err = make_pipe();
+  pid_ = spawn(path, environment, in.read_end, out.write_end, err.write_end);
+  ::close(in.read_end);
+  ::close(out.write_end);
+  ::close(err.write_end);
+  input_ = in.write_end;
+  output_ = out.read_end;
+  error_ = err.read_end;
+}
+
+Conversation::~Conversation() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    wait_status(pid_);
+  }
+  close_fd(input_);
+  close_fd(output_);
+  close_fd(error_);
+}
+
+std::string Conversation::read_until(std::string_view expected, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!std::string_view(unread_).ends_with(expected) && output_ >= 0) {
+    pollfd watched{output_, POLLIN, 0};
+    if (::poll(&watched, 1, remaining_ms(deadline)) == 0) {
+      break;
+    }
+    if (!drain(output_, unread_)) {
+      close_fd(output_);
+    }
+  }
+  return std::exchange(unread_, {});
+}
+
+std::string Conversation::read_for(std::chrono::milliseconds wait) {
+  return read_until("\x01never written\x02", wait);
+}
+
+void Conversation::send(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t count = ::write(input_, text.data(), text.size());
+    if (count < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+RunResult Conversation::finish(std::chrono::milliseconds timeout) {
+  close_fd(input_);
+  RunResult result;
+  result.out = read_until("\x01never written\x02", timeout);
+  const auto deadline = Clock::now() + timeout;
+  while (error_ >= 0) {
+    pollfd watched{error_, POLLIN, 0};
+    if (::poll(&watched, 1, remaining_ms(deadline)) == 0) {
+      result.timed_out = true;
+      ::kill(pid_, SIGKILL);
+      break;
+    }
+    if (!drain(error_, result.err)) {
+      close_fd(error_);
+    }
+  }
+  result.status = wait_status(pid_);
+  pid_ = -1;
+  return result;
+}
+
+}  // namespace testing_support
