@@ -37,7 +37,7 @@ Output& Output::operator<<(double value) { return *this << std::string_view(to_t
 
 Output& Output::operator<<(float value) { return *this << static_cast<double>(value); }
 
-Output& Output::operator<<(LineEnd) {
+Output& Output::operator<<(LineEnd /*end*/) {
   pending_.push_back('\n');
   flush();
   return *this;

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -63,7 +63,7 @@ pid_t spawn(const std::string& path, std::vector<std::string> extra, int in, int
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   }
   if (pid == 0) {
-    ::signal(SIGPIPE, SIG_DFL);  // the test runner may ignore it; the program must not inherit that
+    static_cast<void>(::signal(SIGPIPE, SIG_DFL));  // the test runner may ignore it; the program must not inherit that
     const std::array<int, 3> ends{in, out, err};
     for (int target = 0; target < 3; ++target) {
       if (ends[static_cast<std::size_t>(target)] < 0) {
@@ -104,7 +104,7 @@ int remaining_ms(Clock::time_point deadline) {
 }  // namespace
 
 RunResult run_program(const std::string& path, const RunOptions& options) {
-  ::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early must not kill the test
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));  // a program that stops reading early must not kill the test
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   Pipe err = make_pipe();
@@ -146,9 +146,10 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
     if (watched[2].revents != 0) {
       const ssize_t count =
           ::write(in.write_end, options.input.data() + sent, options.input.size() - sent);
-      if (count < 0 && errno != EAGAIN && errno != EINTR) {
-        close_fd(in.write_end);  // the program closed its input: it will read no more
-      } else if (count > 0 && (sent += static_cast<std::size_t>(count)) == options.input.size()) {
+      sent += count > 0 ? static_cast<std::size_t>(count) : 0;
+      // All sent, or the program closed its input and will read no more.
+      const bool refused = count < 0 && errno != EAGAIN && errno != EINTR;
+      if (refused || sent == options.input.size()) {
         close_fd(in.write_end);
       }
     }
@@ -161,7 +162,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
 }
 
 Conversation::Conversation(const std::string& path, const std::vector<std::string>& environment) {
-  ::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   Pipe err = make_pipe();

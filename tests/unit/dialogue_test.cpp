@@ -23,7 +23,7 @@ TEST(DescribeUnreadable, SaysWhatWasExpectedAndWhatWasFound) {
       {"entier", ReadStatus::out_of_range, "2147483648",
        "entier attendu, trouve \"2147483648\" (hors limites)"},
       {"entier", ReadStatus::not_a_number, "\x01\xE9\x7F",
-       "entier attendu, trouve \"\\x01\\xE9\\x7F\""},
+       R"(entier attendu, trouve "\x01\xE9\x7F")"},
       {"entier", ReadStatus::not_a_number, std::string(50, 'z'),
        "entier attendu, trouve \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\""},
   };

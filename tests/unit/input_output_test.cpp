@@ -51,7 +51,7 @@ class InputTest : public testing::Test {
  protected:
   explicit InputTest() : tied_(tied_file_.fd()) {}
 
-  Input input_over(const TemporaryInput& file) { return Input(file.fd(), tied_); }
+  Input input_over(const TemporaryInput& file) { return {file.fd(), tied_}; }
 
   TemporaryInput tied_file_{""};
   Output tied_;

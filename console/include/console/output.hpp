@@ -25,7 +25,7 @@ class Output {
   Output& operator<<(std::int32_t value);  // decimal
   Output& operator<<(double value);        // default floating-point notation
   Output& operator<<(float value);         // widened to double first
-  Output& operator<<(LineEnd);
+  Output& operator<<(LineEnd /*end*/);
 
   void flush();
 
