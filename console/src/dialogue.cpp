@@ -31,14 +31,11 @@ std::string quoted(std::string_view word) {
 
 template <typename T>
 T require(ReadResult<T> (Input::*read)(), std::string_view expected) {
-  Input& input = in();
-  const ReadResult<T> result = (input.*read)();
-  if (result.status == ReadStatus::number) {
-    return result.value;
+  const ReadResult<T> result = (in().*read)();
+  if (result.status != ReadStatus::number) {
+    fail_unreadable(expected, result.status);
   }
-  const std::string reason = describe_unreadable(expected, result.status, input.peek_word());
-  out().flush();  // what was written before the error stays
-  fail(reason);
+  return result.value;
 }
 
 }  // namespace
@@ -56,6 +53,12 @@ std::string describe_unreadable(std::string_view expected, ReadStatus status,
     reason += " (le separateur decimal est le point)";
   }
   return reason;
+}
+
+void fail_unreadable(std::string_view expected, ReadStatus status) {
+  const std::string reason = describe_unreadable(expected, status, in().peek_word());
+  out().flush();  // what was written before the error stays
+  fail(reason);
 }
 
 std::int32_t require_int32() { return require(&Input::read_int32, "entier"); }

@@ -63,7 +63,8 @@ pid_t spawn(const std::string& path, std::vector<std::string> extra, int in, int
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   }
   if (pid == 0) {
-    static_cast<void>(::signal(SIGPIPE, SIG_DFL));  // the test runner may ignore it; the program must not inherit that
+    static_cast<void>(::signal(
+        SIGPIPE, SIG_DFL));  // the test runner may ignore it; the program must not inherit that
     const std::array<int, 3> ends{in, out, err};
     for (int target = 0; target < 3; ++target) {
       if (ends[static_cast<std::size_t>(target)] < 0) {
@@ -104,7 +105,8 @@ int remaining_ms(Clock::time_point deadline) {
 }  // namespace
 
 RunResult run_program(const std::string& path, const RunOptions& options) {
-  static_cast<void>(::signal(SIGPIPE, SIG_IGN));  // a program that stops reading early must not kill the test
+  static_cast<void>(
+      ::signal(SIGPIPE, SIG_IGN));  // a program that stops reading early must not kill the test
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   Pipe err = make_pipe();

@@ -13,8 +13,11 @@ namespace console {
 std::string describe_unreadable(std::string_view expected, ReadStatus status,
                                 std::string_view word);
 
-/// Reads an integer from `in()`; anything else flushes `out()` and ends the process through
-/// `fail` with a line that says what was expected and what was found.
+/// Flushes `out()`, then ends the process through `fail` with a line that says what was expected
+/// and what `in()` holds instead.
+[[noreturn]] void fail_unreadable(std::string_view expected, ReadStatus status);
+
+/// Reads an integer from `in()`; anything else ends the process through `fail_unreadable`.
 std::int32_t require_int32();
 
 /// Reads a floating-point number from `in()`, failing as `require_int32` does.

@@ -1,0 +1,20 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "console/dialogue.hpp"
+#include "console/output.hpp"
+
+int main() {
+  std::array<std::int32_t, 10> tab{};
+  std::int32_t i = 0;
+  for (std::int32_t& number : tab) {
+    console::out() << "Entrez le nombre :" << i << console::line_end;
+    number = console::require_int32();
+    ++i;
+  }
+  const auto [valMin, valMax] = std::ranges::minmax(tab);
+  console::out() << "Max :" << valMax << console::line_end;
+  console::out() << "Min :" << valMin << console::line_end;
+  return 0;
+}
