@@ -21,6 +21,12 @@ target_compile_options(
             -Wuseless-cast>
             $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
 
+option(FUZZING "Build the fuzz targets with libFuzzer (clang)" OFF)
+if(FUZZING)
+  # Coverage for libFuzzer in every target; only the fuzz targets link its main.
+  target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(SANITIZERS)
   # Any finding must fail the run, not scroll past in a log.
   set(sanitizer_flags -fsanitize=${SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
