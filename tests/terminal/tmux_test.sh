@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Plays guessing and swapper in a real terminal through tmux: each prompt is on the screen before
+# anything is typed, what is typed appears once (the terminal's echo, never the program's), and
+# each run ends with status 0.
+# Usage: tmux_test.sh <guessing> <swapper> <fixed_secret preload library>
+set -euo pipefail
+guessing=$1 swapper=$2 preload=$3
+
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
+server="console-test-$$"
+trap 'tmux -L "$server" kill-server 2>/dev/null || true' EXIT
+
+# The pane as text, trailing blanks and empty lines at the end dropped.
+screen() {
+  tmux -L "$server" capture-pane -p -t test | sed 's/[[:space:]]*$//' |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+
+wait_for() {
+  for _ in $(seq 200); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  printf 'never on the screen: %s\nscreen:\n%s\n' "$1" "$(screen)" >&2
+  exit 1
+}
+
+expect_screen() {
+  local shown
+  shown=$(screen)
+  if [[ "$shown" != "$1" ]]; then
+    printf 'expected the screen:\n%s\n---- found:\n%s\n' "$1" "$shown" >&2
+    exit 1
+  fi
+}
+
+start() {
+  tmux -L "$server" kill-session -t test 2>/dev/null || true
+  tmux -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
+}
+
+type_line() {
+  tmux -L "$server" send-keys -t test -l "$1"
+  tmux -L "$server" send-keys -t test Enter
+}
+
+start "env LD_PRELOAD='$preload' GUESSING_SECRET=42 '$guessing'"
+wait_for "donner un nombre entre 0 & 100"
+sleep 0.2
+expect_screen "donner un nombre entre 0 & 100"
+type_line 50
+wait_for "Trop grand"
+type_line 150
+wait_for "Ceci n'est pas"
+type_line 20
+wait_for "Trop petit"
+type_line 42
+wait_for "exit status"
+expect_screen "donner un nombre entre 0 & 100
+
+50
+Trop grand ! Re-essayer :
+
+150
+Ceci n'est pas un nombre entre 0 et 100 ! Re-essayer
+
+20
+Trop petit ! Re-essayer :
+
+42
+YOUPI, tavik va te sucer pour ta win en 3 coups
+exit status 0"
+
+start "'$swapper'"
+wait_for "Entrez deux nombre"
+sleep 0.2
+[[ $(screen | wc -l) -eq 1 ]] || { echo "swapper wrote more than its prompt before any input" >&2; exit 1; }
+type_line "3 7"
+wait_for "exit status"
+expect_screen "$(screen | head -n 1)
+3 7
+7
+3
+3
+7
+exit status 0"
+echo "guessing and swapper behave in a real terminal"
