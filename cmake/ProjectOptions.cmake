@@ -19,7 +19,10 @@ target_compile_options(
             $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond
             -Wlogical-op
             -Wuseless-cast>
-            $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
+            $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>
+            # One section per function and object, so that the linker can drop what is unused.
+            -ffunction-sections
+            -fdata-sections)
 
 option(FUZZING "Build the fuzz targets with libFuzzer (clang)" OFF)
 if(FUZZING)

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Measures the programs against their floors in one run and prints a Markdown table.
+
+Builds the release preset, then:
+  - simplifie on worst-case pairs beside the bare gcd reduction (Google Benchmark);
+  - guessing fed 200,000 typed-ahead entries, output to /dev/null, beside bench/floor_guessing.c;
+  - customers from start to exit beside bench/floor_customers.c: wall time, and instructions
+    counted by callgrind, which counts the same on a noisy machine.
+Each wall time is the median of several runs, the programs taking turns. Reports only: the
+goals are shown beside the figures, never enforced.
+"""
+
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+BUILD = ROOT / "build" / "release"
+ENTRIES = 200_000
+SECRET = 42
+ROUNDS = 9
+START_BATCH = 200
+
+
+def build():
+    for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+        subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def typed_ahead_entries(path):
+    # Every entry draws a text: too big, then a refusal at the next turn, then too small.
+    words = ["50", "150", "20"] * (ENTRIES // 3)
+    words += ["50"] * (ENTRIES - 1 - len(words)) + [str(SECRET)]
+    path.write_text(" ".join(words) + "\n")
+
+
+def wall_time(command, stdin_path=None, env=None, repeat=1):
+    """Seconds for `repeat` runs of `command`, output to /dev/null."""
+    begin = time.perf_counter()
+    for _ in range(repeat):
+        with open(stdin_path or os.devnull, "rb") as stdin:
+            subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL, env=env, check=True)
+    return (time.perf_counter() - begin) / repeat
+
+
+def medians(commands, **options):
+    """Median wall time of each command, the commands taking turns round after round."""
+    samples = {name: [] for name in commands}
+    for _ in range(ROUNDS):
+        for name, command in commands.items():
+            samples[name].append(wall_time(command, **options))
+    return {name: statistics.median(values) for name, values in samples.items()}
+
+
+def instructions(command):
+    result = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", *command],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    return int(re.search(r"Collected : (\d+)", result.stderr).group(1))
+
+
+def google_benchmark(pattern, *options):
+    """Real time of each benchmark matching `pattern`, in its own unit (the median when
+    repeated)."""
+    result = subprocess.run(
+        [str(BUILD / "bench" / "simplifie_bench"), "--benchmark_format=json",
+         f"--benchmark_filter={pattern}", *options],
+        stdout=subprocess.PIPE, text=True, check=True)
+    figures = {}
+    for run in json.loads(result.stdout)["benchmarks"]:
+        if run.get("aggregate_name", "median") == "median":
+            figures[run["run_name"]] = run["real_time"]
+    return figures
+
+
+def row(what, ours, floor, unit, goal, ratio=None):
+    ratio = ours / floor if ratio is None else ratio
+    return f"| {what} | {ours:{unit}} | {floor:{unit}} | {ratio:.2f} | {goal} |"
+
+
+def main():
+    build()
+    env = dict(os.environ, LD_PRELOAD=str(BUILD / "tests" / "libfixed_secret.so"),
+               GUESSING_SECRET=str(SECRET))
+    with tempfile.TemporaryDirectory() as scratch:
+        entries = Path(scratch) / "entries.txt"
+        typed_ahead_entries(entries)
+        game = medians({"ours": [str(BUILD / "guessing")],
+                        "floor": [str(BUILD / "bench" / "floor_guessing")]},
+                       stdin_path=entries, env=env)
+    start = medians({"ours": [str(BUILD / "customers")],
+                     "floor": [str(BUILD / "bench" / "floor_customers")]},
+                    repeat=START_BATCH)
+    counted = {"ours": instructions([str(BUILD / "customers")]),
+               "floor": instructions([str(BUILD / "bench" / "floor_customers")])}
+    reductions = google_benchmark("simplifie_worst_pairs|bare_gcd_reduction",
+                                  "--benchmark_repetitions=5",
+                                  "--benchmark_report_aggregates_only=true")
+    search = google_benchmark("downward_search")
+
+    print("| Measure | Ours | Floor | Ratio | Goal |")
+    print("|---|---|---|---|---|")
+    print(row("`simplifie`, worst 32-bit pairs (ns a call; floor: bare `std::gcd` reduction)",
+              reductions["simplifie_worst_pairs"], reductions["bare_gcd_reduction"], ".1f",
+              "< 100 ns and ratio ≤ 2"))
+    print(f"| for scale: downward divisor search, 1134903170/1836311903 (s) | "
+          f"{next(iter(search.values())):.2f} | | | |")
+    print(row(f"`guessing`, {ENTRIES:,} typed-ahead entries (ms)",
+              game["ours"] * 1e3, game["floor"] * 1e3, ".1f", "ratio ≤ 1.5"))
+    print(row("`customers`, start to exit (ms)",
+              start["ours"] * 1e3, start["floor"] * 1e3, ".3f", "ratio ≤ 1.3"))
+    print(row("`customers`, start to exit (instructions)",
+              counted["ours"], counted["floor"], ",d", "ratio ≤ 2"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
