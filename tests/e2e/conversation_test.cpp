@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.hpp"
 #include "process.hpp"
 
 namespace {
@@ -35,28 +36,12 @@ void expect_conversation(const char* path, const std::vector<Step>& steps,
   EXPECT_EQ(result.status, 0);
 }
 
-std::vector<std::string> playing_against(int secret) {
-  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
-          "GUESSING_SECRET=" + std::to_string(secret)};
-}
-
-const std::string guessing_opening = "donner un nombre entre 0 & 100\n\n";
-const std::string too_small = "Trop petit ! Re-essayer : \n\n";
-const std::string too_big = "Trop grand ! Re-essayer : \n\n";
-const std::string refusal = "Ceci n'est pas un nombre entre 0 et 100 ! Re-essayer\n\n";
-const std::string three_tries = "YOUPI, tavik va te sucer pour ta win en 3 coups\n";
-
-std::string minmax_prompt(int i) { return "Entrez le nombre :" + std::to_string(i) + "\n"; }
+using namespace expected;
 
 TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
-  expect_conversation(TWOPOINTS_PATH, {{"Entrez xa, ya, xb, yb\n\n", "0 0\n"}, {"", "3 4\n"}}, "5");
-  expect_conversation(SWAPPER_PATH,
-                      {{"Entrez deux nombre \xE0 \xE9"
-                        "changer\n",
-                        "3\n"},
-                       {"", "7\n"}},
-                      "7\n3\n3\n7\n");
-  expect_conversation(BIRTHYEAR_PATH, {{"Quel est ton age bro\n", "20\n"}}, "Tu es nee en :1997");
+  expect_conversation(TWOPOINTS_PATH, {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
+  expect_conversation(SWAPPER_PATH, {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
+  expect_conversation(BIRTHYEAR_PATH, {{birthyear_prompt, "20\n"}}, "Tu es nee en :1997");
   std::vector<Step> minmax_steps;
   minmax_steps.reserve(10);
   for (int i = 0; i < 10; ++i) {
@@ -65,8 +50,8 @@ TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
   expect_conversation(MINMAX_PATH, minmax_steps, "Max :9\nMin :0\n");
   expect_conversation(
       GUESSING_PATH,
-      {{guessing_opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
-      three_tries, playing_against(42));
+      {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}}, success(3),
+      playing_against(42));
 }
 
 TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
@@ -76,8 +61,8 @@ TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
   }
   expect_conversation(MINMAX_PATH, {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
                       later_prompts + "Max :100\nMin :-50\n");
-  expect_conversation(GUESSING_PATH, {{guessing_opening, "50 150 20 42\n"}},
-                      too_big + refusal + too_small + three_tries, playing_against(42));
+  expect_conversation(GUESSING_PATH, {{opening, "50 150 20 42\n"}},
+                      too_big + refusal + too_small + success(3), playing_against(42));
 }
 
 }  // namespace

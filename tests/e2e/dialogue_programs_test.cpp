@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expected_texts.hpp"
 #include "process.hpp"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using testing_support::OutputTarget;
 using testing_support::run_program;
 using testing_support::RunOptions;
+using namespace expected;
 
 struct Transcript {
   std::string input;
@@ -34,7 +36,7 @@ void expect_transcripts(const char* path, const std::vector<Transcript>& transcr
 }
 
 TEST(Twopoints, WritesTheDistanceInTheDefaultNotation) {
-  const std::string prompt = "Entrez xa, ya, xb, yb\n\n";
+  const std::string& prompt = twopoints_prompt;
   const std::string error = "twopoints: nombre attendu, trouve ";
   expect_transcripts(
       TWOPOINTS_PATH,
@@ -60,9 +62,7 @@ TEST(Twopoints, WritesTheDistanceInTheDefaultNotation) {
 }
 
 TEST(Swapper, ExchangesTwiceAndWritesBothPairs) {
-  const std::string prompt =
-      "Entrez deux nombre \xE0 \xE9"
-      "changer\n";
+  const std::string& prompt = swapper_prompt;
   const std::string error = "swapper: entier attendu, trouve ";
   expect_transcripts(SWAPPER_PATH,
                      {
@@ -80,7 +80,7 @@ TEST(Swapper, ExchangesTwiceAndWritesBothPairs) {
 }
 
 TEST(Birthyear, SubtractsTheAgeFrom2017WithWrapAround) {
-  const std::string prompt = "Quel est ton age bro\n";
+  const std::string& prompt = birthyear_prompt;
   const std::string answer = prompt + "Tu es nee en :";
   const std::string error = "birthyear: entier attendu, trouve ";
   expect_transcripts(BIRTHYEAR_PATH,
@@ -104,7 +104,7 @@ TEST(Birthyear, SubtractsTheAgeFrom2017WithWrapAround) {
 std::string minmax_prompts(int count) {
   std::string prompts;
   for (int i = 0; i < count; ++i) {
-    prompts += "Entrez le nombre :" + std::to_string(i) + "\n";
+    prompts += minmax_prompt(i);
   }
   return prompts;
 }
@@ -125,20 +125,6 @@ TEST(Minmax, WritesTheLargestThenTheSmallest) {
           {"1 2 x", minmax_prompts(3), error + "\"x\"\n"},
           {"1 99999999999", minmax_prompts(2), error + "\"99999999999\" (hors limites)\n"},
       });
-}
-
-// The game's texts, each with the line end that follows it.
-const std::string opening = "donner un nombre entre 0 & 100\n\n";
-const std::string refusal = "Ceci n'est pas un nombre entre 0 et 100 ! Re-essayer\n\n";
-const std::string too_small = "Trop petit ! Re-essayer : \n\n";
-const std::string too_big = "Trop grand ! Re-essayer : \n\n";
-std::string success(int tries) {
-  return "YOUPI, tavik va te sucer pour ta win en " + std::to_string(tries) + " coups\n";
-}
-
-std::vector<std::string> playing_against(int secret) {
-  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
-          "GUESSING_SECRET=" + std::to_string(secret)};
 }
 
 TEST(Guessing, PlaysTheTurnsAgainstAKnownSecret) {

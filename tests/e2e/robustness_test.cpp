@@ -16,6 +16,7 @@
 #include "console/dialogue.hpp"
 #include "console/input.hpp"
 #include "console/number_text.hpp"
+#include "expected_texts.hpp"
 #include "process.hpp"
 
 namespace {
@@ -83,7 +84,7 @@ Outcome stopped(const char* program, std::string out, const char* expected, Read
 }
 
 Outcome twopoints_model(ModelInput input) {
-  std::string out = "Entrez xa, ya, xb, yb\n\n";
+  std::string out = expected::twopoints_prompt;
   std::vector<double> coordinates;
   while (coordinates.size() < 4) {
     const auto entry = input.read(&console::scan_double);
@@ -116,10 +117,7 @@ Outcome swapper_model(ModelInput input) {
   std::string out;
   std::vector<std::int32_t> n;
   const auto prompt = [](std::size_t i) {
-    return i == 0 ? std::string(
-                        "Entrez deux nombre \xE0 \xE9"
-                        "changer\n")
-                  : std::string();
+    return i == 0 ? expected::swapper_prompt : std::string();
   };
   if (auto failure = read_integers("swapper", input, out, n, 2, prompt)) {
     return *failure;
@@ -132,7 +130,7 @@ Outcome swapper_model(ModelInput input) {
 Outcome birthyear_model(ModelInput input) {
   std::string out;
   std::vector<std::int32_t> age;
-  const auto prompt = [](std::size_t) { return std::string("Quel est ton age bro\n"); };
+  const auto prompt = [](std::size_t) { return expected::birthyear_prompt; };
   if (auto failure = read_integers("birthyear", input, out, age, 1, prompt)) {
     return *failure;
   }
@@ -144,7 +142,7 @@ Outcome birthyear_model(ModelInput input) {
 Outcome minmax_model(ModelInput input) {
   std::string out;
   std::vector<std::int32_t> tab;
-  const auto prompt = [](std::size_t i) { return "Entrez le nombre :" + std::to_string(i) + "\n"; };
+  const auto prompt = [](std::size_t i) { return expected::minmax_prompt(static_cast<int>(i)); };
   if (auto failure = read_integers("minmax", input, out, tab, 10, prompt)) {
     return *failure;
   }
@@ -155,8 +153,7 @@ Outcome minmax_model(ModelInput input) {
 constexpr int secret = 42;
 
 Outcome guessing_model(ModelInput input) {
-  const std::string refusal = "Ceci n'est pas un nombre entre 0 et 100 ! Re-essayer\n\n";
-  Outcome outcome{"donner un nombre entre 0 & 100\n\n", ""};
+  Outcome outcome{expected::opening, ""};
   bool ended = false;
   const auto next_entry = [&]() -> std::int32_t {
     for (;;) {
@@ -168,7 +165,7 @@ Outcome guessing_model(ModelInput input) {
         ended = true;
         return secret;
       }
-      outcome.out += refusal;
+      outcome.out += expected::refusal;
       input.skip_word();
     }
   };
@@ -176,16 +173,16 @@ Outcome guessing_model(ModelInput input) {
   std::int32_t entry = next_entry();
   while (!ended && entry != secret) {
     while (!ended && (entry < 0 || entry > 100)) {
-      outcome.out += refusal;
+      outcome.out += expected::refusal;
       entry = next_entry();
     }
     if (!ended && entry < secret) {
-      outcome.out += "Trop petit ! Re-essayer : \n\n";
+      outcome.out += expected::too_small;
       entry = next_entry();
       ++tries;
     }
     if (!ended && entry > secret) {
-      outcome.out += "Trop grand ! Re-essayer : \n\n";
+      outcome.out += expected::too_big;
       entry = next_entry();
       ++tries;
     }
@@ -193,7 +190,7 @@ Outcome guessing_model(ModelInput input) {
   if (ended) {
     outcome.err = "guessing: entier attendu, trouve la fin de la saisie\n";
   } else {
-    outcome.out += "YOUPI, tavik va te sucer pour ta win en " + std::to_string(tries) + " coups\n";
+    outcome.out += expected::success(tries);
   }
   return outcome;
 }
@@ -279,12 +276,8 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheirModelPredicts) {
       {"swapper", SWAPPER_PATH, "3 7\n", swapper_model},
       {"birthyear", BIRTHYEAR_PATH, "-2147483648\n", birthyear_model},
       {"minmax", MINMAX_PATH, "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
-      {"guessing",
-       GUESSING_PATH,
-       "50 150 20 42\n",
-       guessing_model,
-       {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
-        "GUESSING_SECRET=" + std::to_string(secret)}},
+      {"guessing", GUESSING_PATH, "50 150 20 42\n", guessing_model,
+       expected::playing_against(secret)},
   };
   for (const Program& program : programs) {
     for (const std::string& input : adversarial_inputs(program.valid_session)) {
