@@ -108,15 +108,15 @@ def main():
     print("|---|---|---|---|---|")
     print(row("`simplifie`, worst 32-bit pairs (ns a call; floor: bare `std::gcd` reduction)",
               reductions["simplifie_worst_pairs"], reductions["bare_gcd_reduction"], ".1f",
-              "< 100 ns and ratio ≤ 2"))
+              "< 100 ns and ratio <= 2"))
     print(f"| for scale: downward divisor search, 1134903170/1836311903 (s) | "
           f"{next(iter(search.values())):.2f} | | | |")
     print(row(f"`guessing`, {ENTRIES:,} typed-ahead entries (ms)",
-              game["ours"] * 1e3, game["floor"] * 1e3, ".1f", "ratio ≤ 1.5"))
+              game["ours"] * 1e3, game["floor"] * 1e3, ".1f", "ratio <= 1.5"))
     print(row("`customers`, start to exit (ms)",
-              start["ours"] * 1e3, start["floor"] * 1e3, ".3f", "ratio ≤ 1.3"))
+              start["ours"] * 1e3, start["floor"] * 1e3, ".3f", "ratio <= 1.3"))
     print(row("`customers`, start to exit (instructions)",
-              counted["ours"], counted["floor"], ",d", "ratio ≤ 2"))
+              counted["ours"], counted["floor"], ",d", "ratio <= 2"))
     return 0
 
 

@@ -9,9 +9,9 @@ class Cercle {
   /// floating-point notation, followed by a line end.
   Cercle(float x, float y, float rayon);
 
-  /// 2π × rayon, computed in double precision and rounded to single precision.
+  /// 2 pi rayon, computed in double precision and rounded to single precision.
   float perimetre();
-  /// π × rayon², computed in double precision and rounded to single precision.
+  /// pi rayon squared, computed in double precision and rounded to single precision.
   float surface();
   /// Whether the point lies in the closed disc: its distance to the centre is at most rayon.
   bool encercle(float en_x, float en_y);
