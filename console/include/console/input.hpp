@@ -17,6 +17,8 @@ class Input {
  public:
   Input(int fd, Output& tied) noexcept;
 
+  /// The next number as `scan_int32` or `scan_double` takes it, or why there is none: the end
+  /// of input, or text that is no number or is out of range, which stays unread.
   ReadResult<std::int32_t> read_int32();
   ReadResult<double> read_double();
 
@@ -27,7 +29,7 @@ class Input {
   /// Drops the word at the read position, however long; leading white space goes with it.
   void skip_word();
 
-  /// A word longer than this is never buffered whole: as a number it counts as out of range.
+  /// Words are seen this far at most: a number that reaches so far counts as out of range.
   static constexpr std::size_t max_word_length = 4096;
 
  private:
