@@ -74,8 +74,9 @@ Scan<double> scan_double(std::string_view text) {
 }
 
 Scan<std::int32_t> scan_int32(std::string_view text) {
-  const std::size_t length = skip_digits(text, skip_sign(text, 0));
-  if (length == skip_sign(text, 0)) {
+  const std::size_t digits_start = skip_sign(text, 0);
+  const std::size_t length = skip_digits(text, digits_start);
+  if (length == digits_start) {
     return {};
   }
   const bool continues_as_decimal =

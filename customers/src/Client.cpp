@@ -9,7 +9,8 @@
 
 namespace {
 
-// A plain cast of NaN or of an out-of-range float is undefined; these get the nearest sense.
+// Truncation toward zero. A plain cast of NaN or of a value beyond the 32-bit range would be
+// undefined: NaN gives 0, and values beyond the range give the nearest end of it.
 std::int32_t truncate_to_int32(float amount) {
   using limits = std::numeric_limits<std::int32_t>;
   if (std::isnan(amount)) {
