@@ -79,6 +79,7 @@ Scan<std::int32_t> scan_int32(std::string_view text) {
   if (length == digits_start) {
     return {};
   }
+  // "3.5", "3." and "3e5" are decimal numbers, not an integer followed by other text.
   const bool continues_as_decimal =
       length < text.size() && (text[length] == '.' || double_extent(text) > length);
   if (continues_as_decimal) {
