@@ -4,6 +4,8 @@
 // and status 1. No run may hang.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "console/dialogue.hpp"
 #include "console/input.hpp"
 #include "console/number_text.hpp"
@@ -21,55 +24,9 @@
 
 namespace {
 
-using console::ReadResult;
 using console::ReadStatus;
 using testing_support::run_program;
 using testing_support::RunOptions;
-
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Formatted reading over a whole input held in memory, as the programs read standard input.
-class ModelInput {
- public:
-  explicit ModelInput(std::string text) : text_(std::move(text)) {}
-
-  template <typename T>
-  ReadResult<T> read(console::Scan<T> (*scan)(std::string_view)) {
-    const std::string_view found = word();
-    if (found.empty()) {
-      return {ReadStatus::end_of_input, {}};
-    }
-    const auto scanned = scan(found);
-    if (found.size() == console::Input::max_word_length && scanned.length == found.size()) {
-      return {ReadStatus::out_of_range, {}};
-    }
-    position_ += scanned.length;
-    return scanned.result;
-  }
-
-  std::string_view word() {
-    while (position_ < text_.size() && is_space(text_[position_])) {
-      ++position_;
-    }
-    std::size_t end = position_;
-    while (end < text_.size() && !is_space(text_[end]) &&
-           end - position_ < console::Input::max_word_length) {
-      ++end;
-    }
-    return std::string_view(text_).substr(position_, end - position_);
-  }
-
-  void skip_word() {
-    word();
-    while (position_ < text_.size() && !is_space(text_[position_])) {
-      ++position_;
-    }
-  }
-
- private:
-  std::string text_;
-  std::size_t position_ = 0;
-};
 
 struct Outcome {
   std::string out;
@@ -78,16 +35,17 @@ struct Outcome {
 
 // The outcome of a program that stops at an unreadable entry.
 Outcome stopped(const char* program, std::string out, const char* expected, ReadStatus status,
-                ModelInput& input) {
+                console::Input& input) {
   return {std::move(out), std::string(program) + ": " +
-                              console::describe_unreadable(expected, status, input.word()) + "\n"};
+                              console::describe_unreadable(expected, status, input.peek_word()) +
+                              "\n"};
 }
 
-Outcome twopoints_model(ModelInput input) {
+Outcome twopoints_model(console::Input& input) {
   std::string out = expected::twopoints_prompt;
   std::vector<double> coordinates;
   while (coordinates.size() < 4) {
-    const auto entry = input.read(&console::scan_double);
+    const auto entry = input.read_double();
     if (entry.status != ReadStatus::number) {
       return stopped("twopoints", out, "nombre", entry.status, input);
     }
@@ -99,12 +57,12 @@ Outcome twopoints_model(ModelInput input) {
 }
 
 // Reads `count` integers, or gives the outcome of the entry that could not be read.
-std::optional<Outcome> read_integers(const char* program, ModelInput& input, std::string& out,
+std::optional<Outcome> read_integers(const char* program, console::Input& input, std::string& out,
                                      std::vector<std::int32_t>& numbers, std::size_t count,
                                      const std::function<std::string(std::size_t)>& prompt) {
   while (numbers.size() < count) {
     out += prompt(numbers.size());
-    const auto entry = input.read(&console::scan_int32);
+    const auto entry = input.read_int32();
     if (entry.status != ReadStatus::number) {
       return stopped(program, out, "entier", entry.status, input);
     }
@@ -113,7 +71,7 @@ std::optional<Outcome> read_integers(const char* program, ModelInput& input, std
   return std::nullopt;
 }
 
-Outcome swapper_model(ModelInput input) {
+Outcome swapper_model(console::Input& input) {
   std::string out;
   std::vector<std::int32_t> n;
   const auto prompt = [](std::size_t i) {
@@ -127,7 +85,7 @@ Outcome swapper_model(ModelInput input) {
   return {out + b + "\n" + a + "\n" + a + "\n" + b + "\n", ""};
 }
 
-Outcome birthyear_model(ModelInput input) {
+Outcome birthyear_model(console::Input& input) {
   std::string out;
   std::vector<std::int32_t> age;
   const auto prompt = [](std::size_t) { return expected::birthyear_prompt; };
@@ -139,7 +97,7 @@ Outcome birthyear_model(ModelInput input) {
   return {out + "Tu es nee en :" + std::to_string(wrapped), ""};
 }
 
-Outcome minmax_model(ModelInput input) {
+Outcome minmax_model(console::Input& input) {
   std::string out;
   std::vector<std::int32_t> tab;
   const auto prompt = [](std::size_t i) { return expected::minmax_prompt(static_cast<int>(i)); };
@@ -152,12 +110,12 @@ Outcome minmax_model(ModelInput input) {
 
 constexpr int secret = 42;
 
-Outcome guessing_model(ModelInput input) {
+Outcome guessing_model(console::Input& input) {
   Outcome outcome{expected::opening, ""};
   bool ended = false;
   const auto next_entry = [&]() -> std::int32_t {
     for (;;) {
-      const auto entry = input.read(&console::scan_int32);
+      const auto entry = input.read_int32();
       if (entry.status == ReadStatus::number) {
         return entry.value;
       }
@@ -266,7 +224,7 @@ struct Program {
   const char* name;
   const char* path;
   std::string valid_session;
-  std::function<Outcome(ModelInput)> model;
+  std::function<Outcome(console::Input&)> model;
   std::vector<std::string> environment = {};
 };
 
@@ -279,6 +237,7 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheirModelPredicts) {
       {"guessing", GUESSING_PATH, "50 150 20 42\n", guessing_model,
        expected::playing_against(secret)},
   };
+  console::Output nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   for (const Program& program : programs) {
     for (const std::string& input : adversarial_inputs(program.valid_session)) {
       SCOPED_TRACE(std::string(program.name) + " given " +
@@ -287,7 +246,10 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheirModelPredicts) {
       options.input = input;
       options.environment = program.environment;
       const auto result = run_program(program.path, options);
-      const Outcome expected = program.model(ModelInput(input));
+      // The model reads the same input through the library's own formatted reading.
+      const testing_support::TemporaryInput file(input);
+      console::Input model_input(file.fd(), nowhere);
+      const Outcome expected = program.model(model_input);
       ASSERT_FALSE(result.timed_out);
       ASSERT_EQ(result.out, expected.out);
       ASSERT_EQ(result.err, expected.err);
