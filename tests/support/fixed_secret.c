@@ -18,7 +18,7 @@ static void violation(const char* what) {
   _exit(99);
 }
 
-/* AddressSanitizer's interceptor of time calls on with a pointer of its own. */
+/* AddressSanitizer's interceptor of time passes a pointer of its own to the real one. */
 static int time_is_intercepted(void) { return dlsym(RTLD_DEFAULT, "__asan_init") != NULL; }
 
 time_t time(time_t* result) {
