@@ -1,7 +1,8 @@
 # add_console_program(<name> [CLASSES <class>...])
 #
 # Builds the program <name> from <name>/main.cpp. Its classes, <name>/src/<class>.cpp with their
-# headers in <name>/include, form the library <name>_classes, which tests link as well.
+# headers in <name>/include, form the library <name>_classes, which tests link as well. Every
+# program is listed in the global property CONSOLE_PROGRAMS, which the tests loop over.
 function(add_console_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CLASSES")
   add_executable(${name} ${name}/main.cpp)
@@ -20,4 +21,5 @@ function(add_console_program name)
     target_link_libraries(${name} PRIVATE ${name}_classes)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY CONSOLE_PROGRAMS ${name})
 endfunction()

@@ -1,12 +1,19 @@
-// For any input and any mix of reads: a refused read leaves the input where it was, a number
-// read consumes exactly its text, and reading on, dropping refused words, uses the input up in
-// a bounded number of steps: the position only moves forward.
+// For any input, any mix of integer and real reads, and any way the input is cut into the pieces
+// that successive reads of the descriptor return: every read gives the same outcome as when the
+// whole input arrives at once, and the input is used up in a bounded number of reads.
+//
+// Input layout: 8 bytes choosing the reads (even: integer, odd: real), 8 bytes choosing the
+// piece sizes (1 to 256, in turn), then the text.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "console/input.hpp"
@@ -18,61 +25,80 @@ namespace {
 using console::ReadStatus;
 using fuzz::require;
 
-constexpr std::size_t operation_bytes = 8;
+constexpr std::size_t header_bytes = 16;
 
-// A readable descriptor over `text`.
-int file_holding(const std::uint8_t* text, std::size_t size) {
+// A readable descriptor that gives `text` whole to the first read.
+int whole(std::span<const std::uint8_t> text) {
   const int fd = ::memfd_create("fuzz-input", 0);
-  require(fd >= 0 && ::write(fd, text, size) == static_cast<ssize_t>(size) &&
+  require(fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
               ::lseek(fd, 0, SEEK_SET) == 0,
-          "the input can be prepared");
+          "the whole input can be prepared");
   return fd;
 }
 
-template <typename T>
-void check_read(console::Input& input, console::ReadResult<T> (console::Input::*read)(),
-                console::Scan<T> (*scan)(std::string_view)) {
-  const std::string before(input.peek_word());
-  const auto result = (input.*read)();
-  if (result.status != ReadStatus::number) {
-    require(input.peek_word() == before, "a refused read consumes nothing");
-    input.skip_word();
-    return;
+// A readable descriptor whose every read returns one piece of `text`: a datagram socket keeps
+// the boundaries between writes.
+int in_pieces(std::span<const std::uint8_t> text, std::span<const std::uint8_t> sizes) {
+  std::array<int, 2> ends{};
+  require(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()) == 0, "a socket pair opens");
+  for (std::size_t sent = 0, turn = 0; sent < text.size(); ++turn) {
+    const std::size_t size = std::min<std::size_t>(1U + sizes[turn % sizes.size()], text.size() - sent);
+    require(::write(ends[1], text.data() + sent, size) == static_cast<ssize_t>(size),
+            "each piece is sent");
+    sent += size;
   }
-  const std::size_t length = scan(before).length;
-  require(length > 0, "a number read is a number scanned");
-  if (length < before.size()) {
-    // A long word is seen through a window of max_word_length, which moves with the position.
-    require(input.peek_word().starts_with(before.substr(length)),
-            "a read consumes just the number");
+  ::close(ends[1]);
+  return ends[0];
+}
+
+struct Outcome {
+  ReadStatus status;
+  double value;
+  std::string refused;
+
+  bool operator==(const Outcome& other) const {
+    return status == other.status && std::memcmp(&value, &other.value, sizeof value) == 0 &&
+           refused == other.refused;
   }
+};
+
+Outcome read_one(console::Input& input, bool integer) {
+  if (integer) {
+    const auto result = input.read_int32();
+    return {result.status, static_cast<double>(result.value), std::string(input.refused_word())};
+  }
+  const auto result = input.read_double();
+  return {result.status, result.value, std::string(input.refused_word())};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < operation_bytes) {
+  // Bounded so that every piece fits in the socket's buffer before anything is read.
+  if (size < header_bytes || size > 64 * 1024) {
     return 0;
   }
-  const int fd = file_holding(data + operation_bytes, size - operation_bytes);
+  const std::span<const std::uint8_t> all(data, size);
+  const auto reads = all.first(8);
+  const auto text = all.subspan(header_bytes);
   static const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   console::Output tied(nowhere);
-  console::Input input(fd, tied);
-  const std::size_t bound = size + 1;  // every step consumes at least one byte
+  const int whole_fd = whole(text);
+  const int pieces_fd = in_pieces(text, all.subspan(8, 8));
+  console::Input at_once(whole_fd, tied);
+  console::Input piece_by_piece(pieces_fd, tied);
+  const std::size_t bound = text.size() + 1;  // every read but the last consumes a byte
   std::size_t step = 0;
-  for (; step < bound && !input.peek_word().empty(); ++step) {
-    switch (data[step % operation_bytes] % 3) {
-      case 0:
-        check_read(input, &console::Input::read_int32, &console::scan_int32);
-        break;
-      case 1:
-        check_read(input, &console::Input::read_double, &console::scan_double);
-        break;
-      default:
-        input.skip_word();
+  for (; step < bound; ++step) {
+    const bool integer = reads[step % reads.size()] % 2 == 0;
+    const Outcome expected = read_one(at_once, integer);
+    require(read_one(piece_by_piece, integer) == expected, "pieces read as the whole input");
+    if (expected.status == ReadStatus::end_of_input) {
+      break;
     }
   }
-  require(step < bound, "the input is used up in a bounded number of steps");
-  ::close(fd);
+  require(step < bound, "the input is used up in a bounded number of reads");
+  ::close(whole_fd);
+  ::close(pieces_fd);
   return 0;
 }

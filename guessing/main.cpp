@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/dialogue.hpp"
+#include "console/failure.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/wrapping.hpp"
@@ -16,8 +17,8 @@ constexpr std::string_view too_big = "Trop grand ! Re-essayer : \n";
 
 void say(std::string_view text) { console::out() << text << console::line_end; }
 
-// The player's next integer. A word that is no integer is refused and dropped, then the read
-// starts again; the game cannot go on once the input has ended.
+// The player's next integer. A word that is no integer is refused (the reader drops it), then
+// the read starts again; the game cannot go on once the input has ended.
 std::int32_t read_entry() {
   for (;;) {
     const auto entry = console::in().read_int32();
@@ -25,10 +26,9 @@ std::int32_t read_entry() {
       return entry.value;
     }
     if (entry.status == console::ReadStatus::end_of_input) {
-      console::fail_unreadable("entier", entry.status);
+      console::fail_unreadable(console::integer_label, entry.status);
     }
     say(refusal);
-    console::in().skip_word();
   }
 }
 

@@ -2,90 +2,110 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "blocking_io.hpp"
+#include "console/failure.hpp"
 
 namespace console {
 
 namespace {
 
-constexpr std::size_t chunk_size = std::size_t{64} * 1024;
-
 // The white space of formatted reading, as isspace has it in the C locale.
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Enough of a refused word to show it, and to tell whether it went on.
+constexpr std::size_t kept_word_length = shown_word_length + 1;
+
 }  // namespace
 
-Input::Input(int fd, Output& tied) noexcept : fd_(fd), tied_(&tied) {}
+Input::Input(int fd, Output& tied) : fd_(fd), tied_(&tied) {
+  refused_word_.reserve(kept_word_length);
+}
 
-ReadResult<std::int32_t> Input::read_int32() { return read(&scan_int32); }
+ReadResult<std::int32_t> Input::read_int32() {
+  return read(NumberScanner::Kind::integer, &NumberScanner::integer);
+}
 
-ReadResult<double> Input::read_double() { return read(&scan_double); }
-
-std::string_view Input::peek_word() { return skip_space() ? buffered_word() : std::string_view{}; }
-
-void Input::skip_word() {
-  if (!skip_space()) {
-    return;
-  }
-  do {
-    while (position_ < buffer_.size() && !is_space(buffer_[position_])) {
-      ++position_;
-    }
-  } while (position_ == buffer_.size() && fill());
+ReadResult<double> Input::read_double() {
+  return read(NumberScanner::Kind::real, &NumberScanner::real);
 }
 
 template <typename T>
-ReadResult<T> Input::read(Scan<T> (*scan)(std::string_view)) {
-  if (!skip_space()) {
+ReadResult<T> Input::read(NumberScanner::Kind kind,
+                          ReadResult<T> (NumberScanner::*convert)() const) {
+  refused_word_.clear();
+  while (has_next() && is_space(block_[position_])) {
+    ++position_;
+  }
+  if (!has_next()) {
     return {ReadStatus::end_of_input, {}};
   }
-  const std::string_view word = buffered_word();
-  const Scan<T> found = scan(word);
-  if (word.size() == max_word_length && found.length == word.size()) {
-    return {ReadStatus::out_of_range, {}};  // the number may go on past what is buffered
+  NumberScanner scanner(kind);
+  while (has_next() && scanner.take(block_[position_])) {
+    take_next();
   }
-  position_ += found.length;
-  return found.result;
+  ReadResult<T> result = (scanner.*convert)();
+  if (kind == NumberScanner::Kind::integer && integer_goes_on_as_decimal()) {
+    result = {ReadStatus::not_a_number, {}};
+  }
+  if (result.status == ReadStatus::number) {
+    refused_word_.clear();
+  } else {
+    drop_rest_of_word();
+  }
+  return result;
 }
 
-bool Input::skip_space() {
-  do {
-    while (position_ < buffer_.size() && is_space(buffer_[position_])) {
-      ++position_;
+// Whether a character stands at the read position, reading more input when none is buffered.
+bool Input::has_next() { return position_ < end_ || fill(); }
+
+// Whether the text after an integer's digits makes a decimal number of it. Reads ahead only as
+// far as that takes, so that an integer that ends its line never waits for the next one.
+bool Input::integer_goes_on_as_decimal() {
+  for (std::size_t wanted = 1;; ++wanted) {
+    while (end_ - position_ < wanted && fill()) {
     }
-  } while (position_ == buffer_.size() && fill());
-  return position_ < buffer_.size();
-}
-
-// Buffers the word at the read position up to its end, the end of input or max_word_length.
-std::string_view Input::buffered_word() {
-  std::size_t length = 0;
-  do {
-    while (position_ + length < buffer_.size() && length < max_word_length &&
-           !is_space(buffer_[position_ + length])) {
-      ++length;
+    const std::size_t available = std::min(wanted, end_ - position_);
+    const auto answer = continues_as_decimal({block_.data() + position_, available});
+    if (answer || available < wanted) {
+      return answer.value_or(false);
     }
-  } while (position_ + length == buffer_.size() && length < max_word_length && fill());
-  return std::string_view(buffer_).substr(position_, length);
+  }
 }
 
-// Reads what is available, keeping the unread part; false once input has ended.
+// Moves past the character at the read position, keeping it while the word's start is shown.
+void Input::take_next() {
+  if (refused_word_.size() < kept_word_length) {
+    refused_word_.push_back(block_[position_]);
+  }
+  ++position_;
+}
+
+void Input::drop_rest_of_word() {
+  while (has_next() && !is_space(block_[position_])) {
+    take_next();
+  }
+}
+
+// Reads more input after what is still unread (at most a few characters), moved to the front;
+// false once input has ended.
 bool Input::fill() {
   if (ended_) {
     return false;
   }
-  buffer_.erase(0, position_);
+  const std::size_t unread = end_ - position_;
+  std::copy_n(block_.data() + position_, unread, block_.data());
   position_ = 0;
+  end_ = unread;
   tied_->flush();
-  const std::size_t kept = buffer_.size();
-  buffer_.resize(kept + chunk_size);
-  ssize_t count = 0;
-  do {
-    count = ::read(fd_, buffer_.data() + kept, chunk_size);
-  } while (count < 0 && errno == EINTR);
-  // An input that cannot be read is treated as ended: nothing more will come from it.
-  ended_ = count <= 0;
-  buffer_.resize(kept + (ended_ ? 0 : static_cast<std::size_t>(count)));
+  const ssize_t count = blocking_io::read(fd_, block_.data() + end_, block_.size() - end_);
+  if (count < 0) {
+    fail(read_failure_reason(errno));
+  }
+  ended_ = count == 0;
+  end_ += static_cast<std::size_t>(count);
   return !ended_;
 }
 

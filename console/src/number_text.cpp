@@ -1,8 +1,10 @@
 #include "console/number_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace console {
@@ -13,79 +15,167 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-std::size_t skip_digits(std::string_view text, std::size_t from) {
-  while (from < text.size() && is_digit(text[from])) {
-    ++from;
-  }
-  return from;
-}
+bool is_exponent_mark(char c) { return c == 'e' || c == 'E'; }
 
-std::size_t skip_sign(std::string_view text, std::size_t from) {
-  return from < text.size() && is_sign(text[from]) ? from + 1 : from;
-}
+// Powers of ten this far out overflow or underflow whatever the digits: the scanner clamps
+// lengths and exponents to it, so that no sum of them can overflow.
+constexpr std::int64_t power_bound = 1'000'000'000'000;
 
-// Length of the floating-point number that begins `text`, 0 when there is none.
-std::size_t double_extent(std::string_view text) {
-  const std::size_t digits_start = skip_sign(text, 0);
-  std::size_t end = skip_digits(text, digits_start);
-  std::size_t digit_count = end - digits_start;
-  if (end < text.size() && text[end] == '.') {
-    const std::size_t fraction_end = skip_digits(text, end + 1);
-    digit_count += fraction_end - (end + 1);
-    end = fraction_end;
-  }
-  if (digit_count == 0) {
-    return 0;
-  }
-  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-    const std::size_t exponent_start = skip_sign(text, end + 1);
-    end = skip_digits(text, exponent_start);
-    if (end == exponent_start) {
-      return 0;  // "1e" promises an exponent and holds none: formatted reading refuses it
-    }
-  }
-  return end;
-}
-
-// from_chars takes a minus sign but no plus sign.
-const char* after_plus(std::string_view text) {
-  return text.data() + (text.front() == '+' ? 1 : 0);
-}
+// The 32-bit range's magnitudes have at most ten digits.
+constexpr std::int64_t int32_digits = 10;
 
 template <typename T>
-Scan<T> convert(std::string_view number) {
-  T value{};
-  const auto [end, error] =
-      std::from_chars(after_plus(number), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    return {{ReadStatus::out_of_range, {}}, 0};
+Scan<T> scan(std::string_view text, NumberScanner::Kind kind,
+             ReadResult<T> (NumberScanner::*convert)() const) {
+  NumberScanner scanner(kind);
+  std::size_t length = 0;
+  while (length < text.size() && scanner.take(text[length])) {
+    ++length;
   }
-  return {{ReadStatus::number, value}, static_cast<std::size_t>(end - number.data())};
+  ReadResult<T> result = (scanner.*convert)();
+  if (kind == NumberScanner::Kind::integer &&
+      continues_as_decimal(text.substr(length)).value_or(false)) {
+    result = {ReadStatus::not_a_number, {}};
+  }
+  return {result, result.status == ReadStatus::number ? length : 0};
 }
 
 }  // namespace
 
-Scan<double> scan_double(std::string_view text) {
-  const std::size_t length = double_extent(text);
-  if (length == 0) {
-    return {};
+bool NumberScanner::take(char c) {
+  switch (part_) {
+    case Part::sign:
+      if (is_sign(c)) {
+        negative_ = c == '-';
+        part_ = Part::integer;
+        return true;
+      }
+      part_ = Part::integer;
+      return take(c);
+    case Part::integer:
+    case Part::fraction:
+      if (is_digit(c)) {
+        take_mantissa_digit(c);
+        return true;
+      }
+      if (kind_ == Kind::integer) {
+        return false;
+      }
+      if (c == '.' && part_ == Part::integer) {
+        part_ = Part::fraction;
+        return true;
+      }
+      if (is_exponent_mark(c) && has_digit_) {
+        part_ = Part::exponent_mark;
+        return true;
+      }
+      return false;
+    case Part::exponent_mark:
+      if (is_sign(c)) {
+        exponent_negative_ = c == '-';
+        part_ = Part::exponent_sign;
+        return true;
+      }
+      [[fallthrough]];
+    case Part::exponent_sign:
+    case Part::exponent:
+      if (is_digit(c)) {
+        take_exponent_digit(c);
+        return true;
+      }
+      return false;
   }
-  return convert<double>(text.substr(0, length));
+  return false;
+}
+
+void NumberScanner::take_mantissa_digit(char digit) {
+  has_digit_ = true;
+  const bool significant = significant_count_ > 0 || digit != '0';
+  if (part_ == Part::integer) {
+    point_ += significant && point_ < power_bound ? 1 : 0;
+  } else if (!significant) {
+    point_ -= point_ > -power_bound ? 1 : 0;
+  }
+  if (!significant) {
+    return;
+  }
+  if (significant_count_ < kept_digits) {
+    significant_[significant_count_++] = digit;
+  } else if (digit != '0') {
+    later_digit_nonzero_ = true;
+  }
+}
+
+void NumberScanner::take_exponent_digit(char digit) {
+  part_ = Part::exponent;
+  exponent_ = std::min(exponent_ * 10 + (digit - '0'), power_bound);
+}
+
+ReadResult<std::int32_t> NumberScanner::integer() const {
+  if (!has_digit_ || part_ != Part::integer) {
+    return {ReadStatus::not_a_number, {}};
+  }
+  if (point_ > int32_digits) {
+    return {ReadStatus::out_of_range, {}};
+  }
+  std::int64_t magnitude = 0;
+  for (std::size_t i = 0; i < significant_count_; ++i) {
+    magnitude = magnitude * 10 + (significant_[i] - '0');
+  }
+  const std::int64_t value = negative_ ? -magnitude : magnitude;
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    return {ReadStatus::out_of_range, {}};
+  }
+  return {ReadStatus::number, static_cast<std::int32_t>(value)};
+}
+
+ReadResult<double> NumberScanner::real() const {
+  const bool complete = part_ != Part::exponent_mark && part_ != Part::exponent_sign;
+  if (!has_digit_ || !complete) {
+    return {ReadStatus::not_a_number, {}};
+  }
+  if (significant_count_ == 0) {
+    return {ReadStatus::number, negative_ ? -0.0 : 0.0};
+  }
+  // The kept digits as "0.<digits>e<power>", with one more non-zero digit standing for all the
+  // dropped ones: that settles a tie between two doubles the way the whole text would.
+  std::array<char, kept_digits + 32> text{};
+  char* end = text.data();
+  const auto put = [&end](std::string_view part) { end = std::copy(part.begin(), part.end(), end); };
+  put(negative_ ? "-0." : "0.");
+  put({significant_.data(), significant_count_});
+  put(later_digit_nonzero_ ? "1e" : "e");
+  const std::int64_t power = point_ + (exponent_negative_ ? -exponent_ : exponent_);
+  end = std::to_chars(end, text.data() + text.size(), std::clamp(power, -power_bound, power_bound))
+            .ptr;
+  double value = 0;
+  if (std::from_chars(text.data(), end, value).ec == std::errc::result_out_of_range) {
+    return {ReadStatus::out_of_range, {}};
+  }
+  return {ReadStatus::number, value};
+}
+
+Scan<double> scan_double(std::string_view text) {
+  return scan(text, NumberScanner::Kind::real, &NumberScanner::real);
 }
 
 Scan<std::int32_t> scan_int32(std::string_view text) {
-  const std::size_t digits_start = skip_sign(text, 0);
-  const std::size_t length = skip_digits(text, digits_start);
-  if (length == digits_start) {
-    return {};
+  return scan(text, NumberScanner::Kind::integer, &NumberScanner::integer);
+}
+
+std::optional<bool> continues_as_decimal(std::string_view next) {
+  if (next.empty()) {
+    return std::nullopt;
   }
-  // "3.5", "3." and "3e5" are decimal numbers, not an integer followed by other text.
-  const bool continues_as_decimal =
-      length < text.size() && (text[length] == '.' || double_extent(text) > length);
-  if (continues_as_decimal) {
-    return {};
+  if (!is_exponent_mark(next[0])) {
+    return next[0] == '.';
   }
-  return convert<std::int32_t>(text.substr(0, length));
+  const std::size_t digit_at = next.size() > 1 && is_sign(next[1]) ? 2 : 1;
+  if (next.size() <= digit_at) {
+    return std::nullopt;
+  }
+  return is_digit(next[digit_at]);
 }
 
 std::string format_general(double value, int exponent_digits) {

@@ -5,16 +5,21 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
+#include "blocking_io.hpp"
 #include "console/failure.hpp"
 #include "console/number_text.hpp"
 
 namespace console {
 
-Output::Output(int fd) noexcept : fd_(fd) {}
+Output::Output(int fd, AtEnd at_end) noexcept : fd_(fd), at_end_(at_end) {}
 
-Output::~Output() { flush(); }
+Output::~Output() {
+  flush();
+  if (at_end_ == AtEnd::close && ::close(fd_) != 0) {
+    fail(write_failure_reason(errno));
+  }
+}
 
 Output& Output::operator<<(std::string_view text) {
   pending_.append(text);
@@ -46,13 +51,10 @@ Output& Output::operator<<(LineEnd /*end*/) {
 void Output::flush() {
   std::size_t written = 0;
   while (written < pending_.size()) {
-    const ssize_t count = ::write(fd_, pending_.data() + written, pending_.size() - written);
-    if (count < 0 && errno == EINTR) {
-      continue;
-    }
+    const ssize_t count =
+        blocking_io::write(fd_, pending_.data() + written, pending_.size() - written);
     if (count <= 0) {
-      const int cause = count < 0 ? errno : EIO;
-      fail(std::string("ecriture impossible sur la sortie standard : ") + std::strerror(cause));
+      fail(write_failure_reason(count < 0 ? errno : EIO));
     }
     written += static_cast<std::size_t>(count);
   }
@@ -60,7 +62,7 @@ void Output::flush() {
 }
 
 Output& out() {
-  static Output standard_output(STDOUT_FILENO);
+  static Output standard_output(STDOUT_FILENO, Output::AtEnd::close);
   return standard_output;
 }
 

@@ -2,15 +2,18 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expected_texts.hpp"
 #include "process.hpp"
+#include "programs.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::Conversation;
+using testing_support::LaunchOptions;
 
 struct Step {
   std::string shown;  // what must be on the screen before anything more is typed
@@ -19,10 +22,9 @@ struct Step {
 
 // Plays the steps over pipes: every text must arrive while the program waits, nothing more may
 // come until the next input is typed, and the end must come with standard input still open.
-void expect_conversation(const char* path, const std::vector<Step>& steps,
-                         const std::string& ending,
-                         const std::vector<std::string>& environment = {}) {
-  Conversation program(path, environment);
+void expect_conversation(const char* program_name, const std::vector<Step>& steps,
+                         const std::string& ending, const LaunchOptions& options = {}) {
+  Conversation program(programs::path(program_name), options);
   for (const Step& step : steps) {
     SCOPED_TRACE("before typing " + step.typed);
     EXPECT_EQ(program.read_until(step.shown), step.shown);
@@ -39,30 +41,45 @@ void expect_conversation(const char* path, const std::vector<Step>& steps,
 using namespace expected;
 
 TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
-  expect_conversation(TWOPOINTS_PATH, {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
-  expect_conversation(SWAPPER_PATH, {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
-  expect_conversation(BIRTHYEAR_PATH, {{birthyear_prompt, "20\n"}}, "Tu es nee en :1997");
+  expect_conversation("twopoints", {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
+  expect_conversation("swapper", {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
+  expect_conversation("birthyear", {{birthyear_prompt, "20\n"}}, "Tu es nee en :1997");
   std::vector<Step> minmax_steps;
   minmax_steps.reserve(10);
   for (int i = 0; i < 10; ++i) {
     minmax_steps.push_back({minmax_prompt(i), std::to_string(i * 7 % 10) + "\n"});
   }
-  expect_conversation(MINMAX_PATH, minmax_steps, "Max :9\nMin :0\n");
+  expect_conversation("minmax", minmax_steps, "Max :9\nMin :0\n");
   expect_conversation(
-      GUESSING_PATH,
+      "guessing",
       {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}}, success(3),
-      playing_against(42));
+      {playing_against(42)});
 }
 
 TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
-  std::string later_prompts;
-  for (int i = 1; i < 10; ++i) {
-    later_prompts += minmax_prompt(i);
-  }
-  expect_conversation(MINMAX_PATH, {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
-                      later_prompts + "Max :100\nMin :-50\n");
-  expect_conversation(GUESSING_PATH, {{opening, "50 150 20 42\n"}},
-                      too_big + refusal + too_small + success(3), playing_against(42));
+  expect_conversation("minmax", {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
+                      minmax_prompts(10).substr(minmax_prompt(0).size()) +
+                          "Max :100\nMin :-50\n");
+  expect_conversation("guessing", {{opening, "50 150 20 42\n"}},
+                      too_big + refusal + too_small + success(3), {playing_against(42)});
+}
+
+// Some launchers leave a terminal or pipe non-blocking: the programs must wait for the rest of a
+// number as they do on a blocking one, without spinning while they wait.
+TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
+  constexpr auto pause = 500ms;
+  LaunchOptions options;
+  options.non_blocking = true;
+  Conversation program(programs::path("birthyear"), options);
+  EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
+  program.send("12");
+  std::this_thread::sleep_for(pause);
+  program.send("3\n");
+  const auto result = program.finish();
+  EXPECT_EQ(result.out, "Tu es nee en :1894");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_LT(result.cpu_time, pause / 2) << "a busy wait burns the whole pause";
 }
 
 }  // namespace

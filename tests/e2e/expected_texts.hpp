@@ -16,6 +16,15 @@ inline const std::string birthyear_prompt = "Quel est ton age bro\n";
 
 inline std::string minmax_prompt(int i) { return "Entrez le nombre :" + std::to_string(i) + "\n"; }
 
+/// The first `count` prompts of minmax.
+inline std::string minmax_prompts(int count) {
+  std::string prompts;
+  for (int i = 0; i < count; ++i) {
+    prompts += minmax_prompt(i);
+  }
+  return prompts;
+}
+
 inline const std::string opening = "donner un nombre entre 0 & 100\n\n";
 inline const std::string refusal = "Ceci n'est pas un nombre entre 0 et 100 ! Re-essayer\n\n";
 inline const std::string too_small = "Trop petit ! Re-essayer : \n\n";
@@ -23,6 +32,15 @@ inline const std::string too_big = "Trop grand ! Re-essayer : \n\n";
 
 inline std::string success(int tries) {
   return "YOUPI, tavik va te sucer pour ta win en " + std::to_string(tries) + " coups\n";
+}
+
+/// `text` written `times` times over.
+inline std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) {
+    all += text;
+  }
+  return all;
 }
 
 /// The environment in which guessing draws `secret`, through the fixed_secret preload library.

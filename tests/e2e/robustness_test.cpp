@@ -1,198 +1,277 @@
-// Feeds each dialogue program a few hundred random and adversarial inputs from a fixed seed and
-// compares every run with what a model of the program predicts: the complete dialogue with
-// status 0, or what was written before the first unreadable entry, one line on standard error
-// and status 1. No run may hang.
+// Feeds each dialogue program a few hundred random and adversarial inputs from a fixed seed, each
+// sent in two parts with a pause between (so that numbers are cut between reads), and compares
+// every run with a model written afresh from the README's rules: its own tokenizer, with the C
+// library's strtoll, strtod and snprintf as the judges of values and notation. It shares no code
+// with the programs. No run may hang.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
-#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "capture.hpp"
-#include "console/dialogue.hpp"
-#include "console/input.hpp"
-#include "console/number_text.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
+#include "programs.hpp"
 
 namespace {
 
-using console::ReadStatus;
 using testing_support::run_program;
 using testing_support::RunOptions;
+
+constexpr std::string_view white_space = " \t\n\v\f\r";
+constexpr std::string_view digits = "0123456789";
+
+// One entry as the README's rules read it: a number, the end of input, or a refused word (the
+// whole word up to white space, shown in the error line) with the reason it was refused.
+struct Entry {
+  enum class Kind { number, end, not_a_number, out_of_range } kind = Kind::end;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string word;
+};
+
+class ModelReader {
+ public:
+  explicit ModelReader(std::string_view input) : rest_(input) {}
+
+  Entry next_integer() {
+    if (!skip_space()) {
+      return {};
+    }
+    const std::size_t digits_start = rest_.starts_with('+') || rest_.starts_with('-') ? 1 : 0;
+    const std::size_t end = span(digits, digits_start);
+    const std::string_view after = rest_.substr(end);
+    const bool decimal = after.starts_with('.') || exponent_length(after) > 0;
+    if (end == digits_start || decimal) {
+      return refuse(Entry::Kind::not_a_number);
+    }
+    errno = 0;
+    const long long value = std::strtoll(std::string(rest_.substr(0, end)).c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+      return refuse(Entry::Kind::out_of_range);
+    }
+    rest_.remove_prefix(end);
+    return {Entry::Kind::number, value, 0, ""};
+  }
+
+  Entry next_real() {
+    if (!skip_space()) {
+      return {};
+    }
+    const std::size_t sign = rest_.starts_with('+') || rest_.starts_with('-') ? 1 : 0;
+    const std::size_t whole_end = span(digits, sign);
+    const bool point = whole_end < rest_.size() && rest_[whole_end] == '.';
+    const std::size_t fraction_end = point ? span(digits, whole_end + 1) : whole_end;
+    if (fraction_end - sign - (point ? 1 : 0) == 0) {
+      return refuse(Entry::Kind::not_a_number);
+    }
+    const std::string_view after = rest_.substr(fraction_end);
+    const std::size_t exponent = exponent_length(after);
+    if (exponent == 0 && (after.starts_with('e') || after.starts_with('E'))) {
+      return refuse(Entry::Kind::not_a_number);  // "1e": an exponent promised, none given
+    }
+    const std::string text(rest_.substr(0, fraction_end + exponent));
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
+      return refuse(Entry::Kind::out_of_range);
+    }
+    rest_.remove_prefix(text.size());
+    return {Entry::Kind::number, 0, value, ""};
+  }
+
+ private:
+  bool skip_space() {
+    rest_.remove_prefix(std::min(rest_.find_first_not_of(white_space), rest_.size()));
+    return !rest_.empty();
+  }
+
+  std::size_t span(std::string_view set, std::size_t from) const {
+    return std::min(rest_.find_first_not_of(set, from), rest_.size());
+  }
+
+  // Length of "e", an optional sign and at least one digit at the start of `text`, else 0.
+  static std::size_t exponent_length(std::string_view text) {
+    if (!text.starts_with('e') && !text.starts_with('E')) {
+      return 0;
+    }
+    const std::size_t digits_start = text.size() > 1 && (text[1] == '+' || text[1] == '-') ? 2 : 1;
+    const std::size_t end = std::min(text.find_first_not_of(digits, digits_start), text.size());
+    return end > digits_start ? end : 0;
+  }
+
+  Entry refuse(Entry::Kind why) {
+    const std::size_t end = std::min(rest_.find_first_of(white_space), rest_.size());
+    Entry refused{why, 0, 0, std::string(rest_.substr(0, end))};
+    rest_.remove_prefix(end);
+    return refused;
+  }
+
+  std::string_view rest_;
+};
 
 struct Outcome {
   std::string out;
   std::string err;
 };
 
-// The outcome of a program that stops at an unreadable entry.
-Outcome stopped(const char* program, std::string out, const char* expected, ReadStatus status,
-                console::Input& input) {
-  return {std::move(out), std::string(program) + ": " +
-                              console::describe_unreadable(expected, status, input.peek_word()) +
-                              "\n"};
+// The error line, as the README describes it.
+std::string error_line(const std::string& program, const char* expected, const Entry& entry) {
+  std::string line = program + ": " + expected + " attendu, trouve ";
+  if (entry.kind == Entry::Kind::end) {
+    return line + "la fin de la saisie\n";
+  }
+  line += '"';
+  for (const char c : entry.word.substr(0, 40)) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::array<char, 5> escaped{};
+    std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+    line += byte >= 0x20 && byte < 0x7F ? std::string(1, c) : std::string(escaped.data());
+  }
+  line += entry.word.size() > 40 ? "...\"" : "\"";
+  if (entry.kind == Entry::Kind::out_of_range) {
+    line += " (hors limites)";
+  } else if (entry.word.starts_with(',')) {
+    line += " (le separateur decimal est le point)";
+  }
+  return line + "\n";
 }
 
-Outcome twopoints_model(console::Input& input) {
-  std::string out = expected::twopoints_prompt;
+// %g with six digits, the exponent widened to three digits.
+std::string default_notation(double value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), "%.6g", value);
+  std::string shown = text.data();
+  const std::size_t mark = shown.find('e');
+  if (mark != std::string::npos && shown.size() - mark - 2 < 3) {
+    shown.insert(mark + 2, "0");
+  }
+  return shown;
+}
+
+Outcome twopoints_model(ModelReader& reader) {
+  Outcome outcome{expected::twopoints_prompt, ""};
   std::vector<double> coordinates;
   while (coordinates.size() < 4) {
-    const auto entry = input.read_double();
-    if (entry.status != ReadStatus::number) {
-      return stopped("twopoints", out, "nombre", entry.status, input);
+    const Entry entry = reader.next_real();
+    if (entry.kind != Entry::Kind::number) {
+      return {outcome.out, error_line("twopoints", "nombre", entry)};
     }
-    coordinates.push_back(entry.value);
+    coordinates.push_back(entry.real);
   }
-  const double distance =
-      std::hypot(coordinates[2] - coordinates[0], coordinates[3] - coordinates[1]);
-  return {out + console::format_general(distance, 3), ""};
+  outcome.out +=
+      default_notation(std::hypot(coordinates[2] - coordinates[0], coordinates[3] - coordinates[1]));
+  return outcome;
 }
 
-// Reads `count` integers, or gives the outcome of the entry that could not be read.
-std::optional<Outcome> read_integers(const char* program, console::Input& input, std::string& out,
-                                     std::vector<std::int32_t>& numbers, std::size_t count,
+// Prompts and reads `count` integers; the outcome so far when one cannot be read.
+std::optional<Outcome> read_integers(const std::string& program, ModelReader& reader,
+                                     Outcome& outcome, std::vector<std::int64_t>& numbers,
+                                     std::size_t count,
                                      const std::function<std::string(std::size_t)>& prompt) {
   while (numbers.size() < count) {
-    out += prompt(numbers.size());
-    const auto entry = input.read_int32();
-    if (entry.status != ReadStatus::number) {
-      return stopped(program, out, "entier", entry.status, input);
+    outcome.out += prompt(numbers.size());
+    const Entry entry = reader.next_integer();
+    if (entry.kind != Entry::Kind::number) {
+      return Outcome{outcome.out, error_line(program, "entier", entry)};
     }
-    numbers.push_back(entry.value);
+    numbers.push_back(entry.integer);
   }
   return std::nullopt;
 }
 
-Outcome swapper_model(console::Input& input) {
-  std::string out;
-  std::vector<std::int32_t> n;
-  const auto prompt = [](std::size_t i) {
-    return i == 0 ? expected::swapper_prompt : std::string();
-  };
-  if (auto failure = read_integers("swapper", input, out, n, 2, prompt)) {
-    return *failure;
+Outcome swapper_model(ModelReader& reader) {
+  Outcome outcome;
+  std::vector<std::int64_t> n;
+  const auto prompt = [](std::size_t i) { return i == 0 ? expected::swapper_prompt : ""; };
+  if (auto stopped = read_integers("swapper", reader, outcome, n, 2, prompt)) {
+    return *stopped;
   }
   const std::string a = std::to_string(n[0]);
   const std::string b = std::to_string(n[1]);
-  return {out + b + "\n" + a + "\n" + a + "\n" + b + "\n", ""};
+  return {outcome.out + b + "\n" + a + "\n" + a + "\n" + b + "\n", ""};
 }
 
-Outcome birthyear_model(console::Input& input) {
-  std::string out;
-  std::vector<std::int32_t> age;
+Outcome birthyear_model(ModelReader& reader) {
+  Outcome outcome;
+  std::vector<std::int64_t> age;
   const auto prompt = [](std::size_t) { return expected::birthyear_prompt; };
-  if (auto failure = read_integers("birthyear", input, out, age, 1, prompt)) {
-    return *failure;
+  if (auto stopped = read_integers("birthyear", reader, outcome, age, 1, prompt)) {
+    return *stopped;
   }
-  const std::int64_t year = std::int64_t{2017} - age[0];
-  const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(year));
-  return {out + "Tu es nee en :" + std::to_string(wrapped), ""};
+  std::int64_t year = 2017 - age[0];  // then brought back into 32 bits, modulo 2^32
+  year += year > INT32_MAX ? -(std::int64_t{1} << 32) : year < INT32_MIN ? std::int64_t{1} << 32 : 0;
+  return {outcome.out + "Tu es nee en :" + std::to_string(year), ""};
 }
 
-Outcome minmax_model(console::Input& input) {
-  std::string out;
-  std::vector<std::int32_t> tab;
+Outcome minmax_model(ModelReader& reader) {
+  Outcome outcome;
+  std::vector<std::int64_t> tab;
   const auto prompt = [](std::size_t i) { return expected::minmax_prompt(static_cast<int>(i)); };
-  if (auto failure = read_integers("minmax", input, out, tab, 10, prompt)) {
-    return *failure;
+  if (auto stopped = read_integers("minmax", reader, outcome, tab, 10, prompt)) {
+    return *stopped;
   }
   const auto [low, high] = std::minmax_element(tab.begin(), tab.end());
-  return {out + "Max :" + std::to_string(*high) + "\nMin :" + std::to_string(*low) + "\n", ""};
+  return {outcome.out + "Max :" + std::to_string(*high) + "\nMin :" + std::to_string(*low) + "\n",
+          ""};
 }
 
 constexpr int secret = 42;
 
-Outcome guessing_model(console::Input& input) {
+// The game as the README tells it: an entry equal to the secret wins. Otherwise an entry outside
+// 0 to 100 is refused and not counted; one below the secret is too small, one above too big, and
+// each of those asks for a counted entry. The answer to "too small" is compared at once, so that
+// any value above the secret is too big there. A word that is no integer is refused where it
+// stands and changes nothing else.
+Outcome guessing_model(ModelReader& reader) {
   Outcome outcome{expected::opening, ""};
-  bool ended = false;
-  const auto next_entry = [&]() -> std::int32_t {
-    for (;;) {
-      const auto entry = input.read_int32();
-      if (entry.status == ReadStatus::number) {
-        return entry.value;
-      }
-      if (entry.status == ReadStatus::end_of_input) {
-        ended = true;
-        return secret;
-      }
-      outcome.out += expected::refusal;
-      input.skip_word();
-    }
-  };
   int tries = 1;
-  std::int32_t entry = next_entry();
-  while (!ended && entry != secret) {
-    while (!ended && (entry < 0 || entry > 100)) {
+  bool answers_too_small = false;
+  for (;;) {
+    const Entry entry = reader.next_integer();
+    if (entry.kind == Entry::Kind::end) {
+      return {outcome.out, "guessing: entier attendu, trouve la fin de la saisie\n"};
+    }
+    if (entry.kind != Entry::Kind::number) {
       outcome.out += expected::refusal;
-      entry = next_entry();
+      continue;
     }
-    if (!ended && entry < secret) {
-      outcome.out += expected::too_small;
-      entry = next_entry();
+    const std::int64_t value = entry.integer;
+    if (value == secret) {
+      return {outcome.out + expected::success(tries), ""};
+    }
+    const bool too_big = value > secret && (answers_too_small || value <= 100);
+    const bool too_small = value < secret && value >= 0;
+    if (too_big || too_small) {
+      outcome.out += too_big ? expected::too_big : expected::too_small;
       ++tries;
+      answers_too_small = too_small;
+    } else {
+      outcome.out += expected::refusal;
+      answers_too_small = false;
     }
-    if (!ended && entry > secret) {
-      outcome.out += expected::too_big;
-      entry = next_entry();
-      ++tries;
-    }
   }
-  if (ended) {
-    outcome.err = "guessing: entier attendu, trouve la fin de la saisie\n";
-  } else {
-    outcome.out += expected::success(tries);
-  }
-  return outcome;
-}
-
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) {
-    all += text;
-  }
-  return all;
 }
 
 // Random bytes, random mixes of edge tokens, and every cut of a valid session.
-std::vector<std::string> adversarial_inputs(const std::string& valid_session) {
-  std::mt19937 generator(20261215);
+std::vector<std::string> adversarial_inputs(const std::string& valid_session,
+                                            std::mt19937& generator) {
+  using expected::repeated;
   const std::vector<std::string> tokens = {
-      "0",
-      "42",
-      "-7",
-      "100",
-      "150",
-      "2147483647",
-      "-2147483648",
-      "2147483648",
-      "-2147483649",
-      "3.5",
-      "1e",
-      "1e200",
-      "1e999",
-      "1e-999",
-      ".5",
-      "5.",
-      "+",
-      "-",
-      ",",
-      "0,0",
-      "0x10",
-      "nan",
-      "inf",
-      "abc",
-      "\xE9",
-      "\x01",
-      repeated("9", 5000),
-      "0." + repeated("0", 400) + "1",
+      "0",     "42",    "-7",     "100",   "150",    "2147483647", "-2147483648",
+      "2147483648",     "-2147483649",     "3.5",    "3.",         "1e",
+      "1e5",   "12eur", "1e200",  "1e999", "1e-999", ".5",         "5.",
+      "+",     "-",     ",",      "0,0",   "0x10",   "nan",        "inf",
+      "abc",   "\xE9",  "\x01",   repeated("9", 5000), "0." + repeated("0", 400) + "1",
+      repeated("0", 4095) + "7",  "0.5" + repeated("0", 5000),
   };
   const std::vector<std::string> separators = {" ", "\t", "\n", "\v", "\f", "\r", "  \n", ""};
   std::vector<std::string> inputs;
@@ -222,34 +301,32 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session) {
 
 struct Program {
   const char* name;
-  const char* path;
   std::string valid_session;
-  std::function<Outcome(console::Input&)> model;
+  std::function<Outcome(ModelReader&)> model;
   std::vector<std::string> environment = {};
 };
 
-TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheirModelPredicts) {
-  const std::vector<Program> programs = {
-      {"twopoints", TWOPOINTS_PATH, "0 0 3 4\n", twopoints_model},
-      {"swapper", SWAPPER_PATH, "3 7\n", swapper_model},
-      {"birthyear", BIRTHYEAR_PATH, "-2147483648\n", birthyear_model},
-      {"minmax", MINMAX_PATH, "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
-      {"guessing", GUESSING_PATH, "50 150 20 42\n", guessing_model,
-       expected::playing_against(secret)},
+TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
+  const std::vector<Program> dialogue_programs = {
+      {"twopoints", "0 0 3 4\n", twopoints_model},
+      {"swapper", "3 7\n", swapper_model},
+      {"birthyear", "-2147483648\n", birthyear_model},
+      {"minmax", "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
+      {"guessing", "50 150 20 42\n", guessing_model, expected::playing_against(secret)},
   };
-  console::Output nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-  for (const Program& program : programs) {
-    for (const std::string& input : adversarial_inputs(program.valid_session)) {
-      SCOPED_TRACE(std::string(program.name) + " given " +
-                   testing::PrintToString(input.substr(0, 80)));
+  std::mt19937 generator(20261215);
+  for (const Program& program : dialogue_programs) {
+    for (const std::string& input : adversarial_inputs(program.valid_session, generator)) {
       RunOptions options;
       options.input = input;
+      options.split_at = std::uniform_int_distribution<std::size_t>(0, input.size())(generator);
       options.environment = program.environment;
-      const auto result = run_program(program.path, options);
-      // The model reads the same input through the library's own formatted reading.
-      const testing_support::TemporaryInput file(input);
-      console::Input model_input(file.fd(), nowhere);
-      const Outcome expected = program.model(model_input);
+      SCOPED_TRACE(std::string(program.name) + " given " +
+                   testing::PrintToString(input.substr(0, 80)) + " cut after " +
+                   std::to_string(options.split_at));
+      const auto result = run_program(programs::path(program.name), options);
+      ModelReader reader(input);
+      const Outcome expected = program.model(reader);
       ASSERT_FALSE(result.timed_out);
       ASSERT_EQ(result.out, expected.out);
       ASSERT_EQ(result.err, expected.err);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,8 +55,15 @@ std::vector<char*> environment_with(std::vector<std::string>& extra) {
 }
 
 // Starts `path` with the given ends as its standard streams (-1: closed).
-pid_t spawn(const std::string& path, std::vector<std::string> extra, int in, int out, int err) {
+pid_t spawn(const std::string& path, const LaunchOptions& options, int in, int out, int err) {
+  std::vector<std::string> extra = options.environment;
   std::vector<char*> environment = environment_with(extra);
+  if (options.non_blocking) {
+    // The flag belongs to the open pipe, which the child shares.
+    for (const int fd : {in, out}) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+  }
   std::string program = path;
   std::array<char*, 2> arguments{program.data(), nullptr};
   const pid_t pid = ::fork();
@@ -73,17 +81,27 @@ pid_t spawn(const std::string& path, std::vector<std::string> extra, int in, int
         ::dup2(ends[static_cast<std::size_t>(target)], target);
       }
     }
+    if (options.address_space_limit != 0) {
+      const rlimit limit{options.address_space_limit, options.address_space_limit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     ::execve(program.c_str(), arguments.data(), environment.data());
     ::_exit(127);
   }
   return pid;
 }
 
-int wait_status(pid_t pid) {
+// Waits for the child; its status and the CPU time it used go to `result`.
+void wait_for(pid_t pid, RunResult& result) {
   int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  const auto microseconds = [](const timeval& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+  };
+  result.cpu_time = microseconds(usage.ru_utime) + microseconds(usage.ru_stime);
 }
 
 // Moves what `fd` has into `sink`; false once it reports end of file.
@@ -116,7 +134,16 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
   } else if (options.output == OutputTarget::closed) {
     out_target = -1;
   }
-  const pid_t pid = spawn(path, options.environment, in.read_end, out_target, err.write_end);
+  int in_source = in.read_end;
+  if (options.input_source == InputSource::directory) {
+    in_source = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } else if (options.input_source == InputSource::closed) {
+    in_source = -1;
+  }
+  const pid_t pid = spawn(path, options, in_source, out_target, err.write_end);
+  if (in_source != in.read_end) {
+    close_fd(in_source);
+  }
   if (out_target != out.write_end) {
     close_fd(out_target);
   }
@@ -131,10 +158,24 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
     close_fd(in.write_end);
   }
   const auto deadline = Clock::now() + options.timeout;
+  std::size_t send_limit = std::min(options.split_at, options.input.size());
+  Clock::time_point resume = Clock::time_point::max();
   while (out.read_end >= 0 || err.read_end >= 0) {
-    std::array<pollfd, 3> watched{
-        {{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}}};
-    if (::poll(watched.data(), watched.size(), remaining_ms(deadline)) == 0) {
+    if (sent == send_limit && send_limit < options.input.size()) {
+      if (resume == Clock::time_point::max()) {
+        resume = Clock::now() + options.split_pause;
+      }
+      if (Clock::now() >= resume) {
+        send_limit = options.input.size();
+      }
+    }
+    const bool paused = sent == send_limit && send_limit < options.input.size();
+    std::array<pollfd, 3> watched{{{out.read_end, POLLIN, 0},
+                                   {err.read_end, POLLIN, 0},
+                                   {paused ? -1 : in.write_end, POLLOUT, 0}}};
+    const int wait_ms = paused ? std::min(remaining_ms(resume), remaining_ms(deadline))
+                               : remaining_ms(deadline);
+    if (::poll(watched.data(), watched.size(), wait_ms) == 0 && Clock::now() >= deadline) {
       result.timed_out = true;
       ::kill(pid, SIGKILL);
       break;
@@ -147,7 +188,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
     }
     if (watched[2].revents != 0) {
       const ssize_t count =
-          ::write(in.write_end, options.input.data() + sent, options.input.size() - sent);
+          ::write(in.write_end, options.input.data() + sent, send_limit - sent);
       sent += count > 0 ? static_cast<std::size_t>(count) : 0;
       // All sent, or the program closed its input and will read no more.
       const bool refused = count < 0 && errno != EAGAIN && errno != EINTR;
@@ -159,16 +200,16 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
   close_fd(in.write_end);
   close_fd(out.read_end);
   close_fd(err.read_end);
-  result.status = wait_status(pid);
+  wait_for(pid, result);
   return result;
 }
 
-Conversation::Conversation(const std::string& path, const std::vector<std::string>& environment) {
+Conversation::Conversation(const std::string& path, const LaunchOptions& options) {
   static_cast<void>(::signal(SIGPIPE, SIG_IGN));
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   Pipe err = make_pipe();
-  pid_ = spawn(path, environment, in.read_end, out.write_end, err.write_end);
+  pid_ = spawn(path, options, in.read_end, out.write_end, err.write_end);
   ::close(in.read_end);
   ::close(out.write_end);
   ::close(err.write_end);
@@ -180,7 +221,8 @@ Conversation::Conversation(const std::string& path, const std::vector<std::strin
 Conversation::~Conversation() {
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
-    wait_status(pid_);
+    RunResult ignored;
+    wait_for(pid_, ignored);
   }
   close_fd(input_);
   close_fd(output_);
@@ -234,7 +276,7 @@ RunResult Conversation::finish(std::chrono::milliseconds timeout) {
       close_fd(error_);
     }
   }
-  result.status = wait_status(pid_);
+  wait_for(pid_, result);
   pid_ = -1;
   return result;
 }

@@ -9,13 +9,27 @@
 
 namespace testing_support {
 
+/// Where the child's standard input comes from: a pipe that carries `RunOptions::input`, the
+/// root directory (which cannot be read), or nowhere.
+enum class InputSource { pipe, directory, closed };
+
 /// Where the child's standard output goes.
 enum class OutputTarget { pipe, dev_full, closed };
 
-struct RunOptions {
-  std::string input;                     // standard input, then end of input
+/// How the child is started.
+struct LaunchOptions {
   std::vector<std::string> environment;  // NAME=VALUE added to this process's environment
+  InputSource input_source = InputSource::pipe;
   OutputTarget output = OutputTarget::pipe;
+  bool non_blocking = false;           // O_NONBLOCK on the child's standard input and output
+  std::size_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
+};
+
+struct RunOptions : LaunchOptions {
+  std::string input;  // standard input, then end of input
+  // The input is sent in two parts: up to `split_at`, then the rest after `split_pause`.
+  std::size_t split_at = std::string::npos;
+  std::chrono::milliseconds split_pause{5};
   std::chrono::milliseconds timeout{10000};
 };
 
@@ -24,6 +38,7 @@ struct RunResult {
   std::string err;
   int status = -1;         // exit status, or 128 + signal number
   bool timed_out = false;  // killed after the timeout
+  std::chrono::microseconds cpu_time{0};  // user and system time the child used
 };
 
 /// Runs the program at `path` without arguments and collects everything it writes.
@@ -32,7 +47,7 @@ RunResult run_program(const std::string& path, const RunOptions& options = {});
 /// A program running with its standard streams on pipes, talked to one step at a time.
 class Conversation {
  public:
-  explicit Conversation(const std::string& path, const std::vector<std::string>& environment = {});
+  explicit Conversation(const std::string& path, const LaunchOptions& options = {});
   Conversation(const Conversation&) = delete;
   Conversation& operator=(const Conversation&) = delete;
   ~Conversation();

@@ -67,7 +67,7 @@ TEST(ExponentDigits, TwoOnlyWhenTheSettingBeginsWithZeroOneOrTwo) {
 
 template <typename T>
 struct ScanRow {
-  const char* text;
+  std::string text;
   ReadStatus status;
   T value;
   std::size_t length;
@@ -75,7 +75,7 @@ struct ScanRow {
 
 template <typename T>
 void expect_scan(const ScanRow<T>& row, const console::Scan<T>& scan) {
-  SCOPED_TRACE(row.text);
+  SCOPED_TRACE(row.text.substr(0, 60));
   EXPECT_EQ(scan.result.status, row.status);
   if (row.status == ReadStatus::number) {
     EXPECT_EQ(scan.result.value, row.value);
@@ -139,6 +139,35 @@ TEST(ScanInt32, TakesDecimalIntegersWithinRange) {
       {"99999999999999999999999", beyond, 0, 0},
   };
   for (const auto& row : rows) {
+    expect_scan(row, console::scan_int32(row.text));
+  }
+}
+
+TEST(Scan, LongTextsAreReadByTheirValue) {
+  const std::string zeros(5000, '0');
+  constexpr double two_to_53 = 9007199254740992.0;
+  const ScanRow<double> reals[] = {
+      // Halfway between two doubles: to even, unless a digit far past the kept ones is non-zero.
+      {"9007199254740993", ReadStatus::number, two_to_53, 16},
+      {"9007199254740993." + zeros + "1", ReadStatus::number, two_to_53 + 2, 5018},
+      {"0.5" + zeros, ReadStatus::number, 0.5, 5003},
+      {"1" + zeros.substr(0, 308), ReadStatus::number, 1e308, 309},
+      {"1" + zeros.substr(0, 309), ReadStatus::out_of_range, 0, 0},
+      {"1" + zeros + "e-5000", ReadStatus::number, 1.0, 5007},
+      {"0." + zeros.substr(0, 323) + "5", ReadStatus::number,
+       std::numeric_limits<double>::denorm_min(), 326},
+  };
+  for (const auto& row : reals) {
+    expect_scan(row, console::scan_double(row.text));
+  }
+  const ScanRow<std::int32_t> integers[] = {
+      {zeros + "7", ReadStatus::number, 7, 5001},
+      {"-" + zeros + "2147483648", ReadStatus::number, std::numeric_limits<std::int32_t>::min(),
+       5011},
+      {"1" + zeros, ReadStatus::out_of_range, 0, 0},
+      {"1" + zeros + ".5", ReadStatus::not_a_number, 0, 0},
+  };
+  for (const auto& row : integers) {
     expect_scan(row, console::scan_int32(row.text));
   }
 }

@@ -1,11 +1,36 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "console/number_text.hpp"
+
+// Every error line the programs write, and the one way they stop on an error.
 namespace console {
 
+/// What the error lines call the numbers a program expects.
+inline constexpr std::string_view integer_label = "entier";
+inline constexpr std::string_view number_label = "nombre";
+
+/// A refused word is shown this far at most in an error line.
+inline constexpr std::size_t shown_word_length = 40;
+
+/// Why a read found no number: what was `expected` (a label above) and what was found, the end
+/// of input or `word`, the start of the refused word (more than `shown_word_length` characters
+/// of it mean that it was longer).
+std::string unreadable_reason(std::string_view expected, ReadStatus status,
+                              std::string_view word);
+
+/// Why standard input or output failed, `error` being the errno value.
+std::string read_failure_reason(int error);
+std::string write_failure_reason(int error);
+
+inline constexpr std::string_view memory_exhausted_reason = "memoire epuisee";
+
 /// Writes "<program>: <reason>" as one line on standard error and ends the process with status 1.
-/// Pending standard output is dropped: callers flush first what must stay.
+/// Pending standard output is dropped: callers flush first what must stay. Allocates nothing,
+/// so that it can report memory exhaustion too.
 [[noreturn]] void fail(std::string_view reason);
 
 }  // namespace console

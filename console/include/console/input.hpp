@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,38 +13,42 @@ namespace console {
 
 /// Formatted reading from a file descriptor. Each read skips white space, takes the longest
 /// number there and leaves the rest for the next read. Input already received is used without
-/// waiting; `tied` is flushed before any wait for more, so that a prompt is seen first.
+/// waiting; `tied` is flushed before any wait for more, so that a prompt is seen first. Memory
+/// stays bounded however long a line or a number is. A read that fails (other than by the end
+/// of input) ends the process through `fail`: no number is ever made of the part before it.
 class Input {
  public:
-  Input(int fd, Output& tied) noexcept;
+  Input(int fd, Output& tied);
 
-  /// The next number as `scan_int32` or `scan_double` takes it, or why there is none: the end
-  /// of input, or text that is no number or is out of range, which stays unread.
+  /// The next number as `NumberScanner` takes it, or why there is none: the end of input, or
+  /// a word that is no number or is out of range. A refused word is dropped up to the next white
+  /// space, and `refused_word` shows its start.
   ReadResult<std::int32_t> read_int32();
   ReadResult<double> read_double();
 
-  /// The word at the read position (up to the next white space), without consuming it.
-  /// Empty at end of input.
-  std::string_view peek_word();
+  /// The first characters of the word the last read refused: `shown_word_length` of them and one
+  /// more when the word was longer. Empty when the last read refused nothing.
+  [[nodiscard]] std::string_view refused_word() const { return refused_word_; }
 
-  /// Drops the word at the read position, however long; leading white space goes with it.
-  void skip_word();
-
-  /// Words are seen this far at most: a number that reaches so far counts as out of range.
-  static constexpr std::size_t max_word_length = 4096;
+  /// Input is read from the descriptor in blocks of this size.
+  static constexpr std::size_t block_size = std::size_t{64} * 1024;
 
  private:
   template <typename T>
-  ReadResult<T> read(Scan<T> (*scan)(std::string_view));
-  bool skip_space();
-  std::string_view buffered_word();
+  ReadResult<T> read(NumberScanner::Kind kind, ReadResult<T> (NumberScanner::*convert)() const);
+  bool has_next();
+  bool integer_goes_on_as_decimal();
+  void take_next();
+  void drop_rest_of_word();
   bool fill();
 
   int fd_;
   Output* tied_;
-  std::string buffer_;
+  std::array<char, block_size> block_{};
   std::size_t position_ = 0;
+  std::size_t end_ = 0;
   bool ended_ = false;
+  std::string refused_word_;
 };
 
 /// The process's standard input, tied to `out()`.

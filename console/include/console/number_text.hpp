@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,48 @@ struct ReadResult {
   T value{};
 };
 
+/// The text of one number, taken a character at a time. An integer is an optional sign and
+/// decimal digits; a real number may add a period and a fraction (at least one digit in all)
+/// and an exponent (e or E, optional sign, digits). However long the text, only what decides
+/// its value is kept: the first `kept_digits` significant digits, whether any later one is
+/// non-zero, and the power of ten.
+class NumberScanner {
+ public:
+  enum class Kind { integer, real };
+
+  /// Enough digits to round any decimal text to the nearest double.
+  static constexpr std::size_t kept_digits = 800;
+
+  explicit NumberScanner(Kind kind) noexcept : kind_(kind) {}
+
+  /// Takes `c` when it continues the number's text; false, leaving `c` out, when it ends it.
+  bool take(char c);
+
+  /// The integer taken; 2147483648 and -2147483649 are out of range.
+  [[nodiscard]] ReadResult<std::int32_t> integer() const;
+
+  /// The text taken as a double, rounded to nearest. "1e" is not a number; a value too large, or
+  /// one too small to be told from zero (1e-999), is out of range.
+  [[nodiscard]] ReadResult<double> real() const;
+
+ private:
+  enum class Part { sign, integer, fraction, exponent_mark, exponent_sign, exponent };
+
+  void take_mantissa_digit(char digit);
+  void take_exponent_digit(char digit);
+
+  Kind kind_;
+  Part part_ = Part::sign;
+  bool negative_ = false;
+  bool has_digit_ = false;
+  std::array<char, kept_digits> significant_{};
+  std::size_t significant_count_ = 0;
+  bool later_digit_nonzero_ = false;
+  std::int64_t point_ = 0;  // the value is 0.<significant digits> times 10 to this power
+  bool exponent_negative_ = false;
+  std::int64_t exponent_ = 0;  // saturates: far past any exponent that a double can reach
+};
+
 /// A scan's outcome and how many characters of the text the number spans (0 unless a number).
 template <typename T>
 struct Scan {
@@ -24,15 +68,19 @@ struct Scan {
   std::size_t length = 0;
 };
 
-/// Scans a floating-point number at the start of `text`: optional sign, digits with an optional
-/// period (at least one digit in all), optional exponent (e or E, optional sign, digits). Longest
-/// match; "1e" is not a number, "inf" and "nan" are not numbers, 1e999 and 1e-999 are out of range.
+/// Scans a floating-point number at the start of `text`, as `NumberScanner::real` takes it.
+/// Longest match: the number ends at the first character that cannot continue it.
 Scan<double> scan_double(std::string_view text);
 
-/// Scans a 32-bit integer at the start of `text`: optional sign, decimal digits. Text that reads
-/// as a floating-point number with a fraction or an exponent ("3.5", "3.", "3e5", "1e") is not
-/// an integer; 2147483648 and -2147483649 are out of range.
+/// Scans a 32-bit integer at the start of `text`, as `NumberScanner::integer` takes it, unless
+/// the text goes on as a decimal number (see `continues_as_decimal`). Longest match.
 Scan<std::int32_t> scan_int32(std::string_view text);
+
+/// Whether `next`, the text right after an integer's digits, makes a decimal number of it: a
+/// period, or an exponent with digits ("3.5", "3.", "3e5"; not "3e" nor "3eur"). An integer
+/// read refuses such a number whole rather than take its integer part. Empty when `next` is too
+/// short to tell ("e", "e+"); at most three characters settle it.
+std::optional<bool> continues_as_decimal(std::string_view next);
 
 /// `value` in %g notation with six significant digits, the exponent (when there is one) padded
 /// to at least `exponent_digits` digits; infinities as inf and -inf.

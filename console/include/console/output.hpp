@@ -15,10 +15,15 @@ inline constexpr LineEnd line_end{};
 /// through `fail`: output that was lost never goes unnoticed.
 class Output {
  public:
-  explicit Output(int fd) noexcept;
+  /// What the writer does with its descriptor once the last text is out.
+  enum class AtEnd { keep_open, close };
+
+  explicit Output(int fd, AtEnd at_end = AtEnd::keep_open) noexcept;
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
-  ~Output();  // flushes what is pending
+  /// Flushes what is pending; with `AtEnd::close`, closes the descriptor and reports a failed
+  /// close like a failed write (some file systems report a lost write only there).
+  ~Output();
 
   Output& operator<<(std::string_view text);
   Output& operator<<(char c);
@@ -31,10 +36,11 @@ class Output {
 
  private:
   int fd_;
+  AtEnd at_end_;
   std::string pending_;
 };
 
-/// The process's standard output; flushed when the process exits normally.
+/// The process's standard output; flushed and closed when the process exits normally.
 Output& out();
 
 }  // namespace console

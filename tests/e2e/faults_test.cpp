@@ -1,0 +1,156 @@
+// The programs under faults of their surroundings: input that cannot be read, an output that
+// fails only when it is closed, non-blocking streams, exhausted memory. Status 0 must always mean
+// a complete, correct dialogue; anything else ends with one line on standard error and status 1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "expected_texts.hpp"
+#include "process.hpp"
+#include "programs.hpp"
+
+namespace {
+
+using testing_support::InputSource;
+using testing_support::run_program;
+using testing_support::RunOptions;
+using namespace expected;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
+// The environment that preloads the injected faults with `setting` on.
+std::vector<std::string> with_fault(const std::string& setting) {
+  return {std::string("LD_PRELOAD=") + INJECTED_FAULTS_PATH, setting};
+}
+
+const std::string cannot_read = ": lecture impossible sur l'entree standard : ";
+
+TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
+  struct Row {
+    const char* program;
+    InputSource source;
+    std::vector<std::string> environment;
+    std::string out;
+    const char* cause;
+  };
+  const Row rows[] = {
+      {"birthyear", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt,
+       "Input/output error"},
+      {"minmax", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0),
+       "Input/output error"},
+      {"birthyear", InputSource::directory, {}, birthyear_prompt, "Is a directory"},
+      {"twopoints", InputSource::directory, {}, twopoints_prompt, "Is a directory"},
+      {"swapper", InputSource::closed, {}, swapper_prompt, "Bad file descriptor"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + ": " + row.cause);
+    RunOptions options;
+    options.input = "123\n";
+    options.input_source = row.source;
+    options.environment = row.environment;
+    const auto result = run_program(programs::path(row.program), options);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, row.program + cannot_read + row.cause + "\n");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
+  // The first read brings "12", the second fails: neither 12 nor 123 is an answer.
+  RunOptions options;
+  options.input = "123\n";
+  options.split_at = 2;
+  options.split_pause = std::chrono::milliseconds(100);
+  options.environment = with_fault("FAULT_READ_EIO_AT=2");
+  const auto result = run_program(programs::path("birthyear"), options);
+  EXPECT_EQ(result.out, birthyear_prompt);
+  EXPECT_EQ(result.err, "birthyear" + cannot_read + "Input/output error\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(CloseFailure, IsReportedLikeAFailedWrite) {
+  RunOptions options;
+  options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
+  const auto result = run_program(programs::path("customers"), options);
+  EXPECT_EQ(result.out,
+            "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n");
+  EXPECT_EQ(result.err, "customers: ecriture impossible sur la sortie standard : Input/output error\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
+  constexpr int turns = 20000;  // about 1.6 MB of output, far more than a pipe holds
+  RunOptions options;
+  options.input = repeated("50 150 20 ", turns) + "42";
+  options.environment = playing_against(42);
+  options.non_blocking = true;
+  const auto result = run_program(programs::path("guessing"), options);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            opening + repeated(too_big + refusal + too_small, turns) + success(2 * turns + 1));
+}
+
+TEST(BlockBoundary, ANumberCutByTheEndOfAReadIsReadWhole) {
+  RunOptions options;
+  options.input = std::string(65535, ' ') + "12 34";
+  const auto result = run_program(programs::path("swapper"), options);
+  EXPECT_EQ(result.out, swapper_prompt + "34\n12\n12\n34\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// Under an ever larger address-space limit, each run either cannot load at all, or stops with
+// one line that says memory ran out, or completes; never an abort, a crash or a half dialogue
+// with status 0. Limits below the first at which the dynamic loader reports its own failure
+// (status 127) are not judged: there the loader itself crashes, before any of our code runs.
+TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
+  if (under_address_sanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow";
+  }
+  constexpr int loader_failure = 127;
+  constexpr std::size_t step = std::size_t{16} * 1024;
+  constexpr std::size_t highest = std::size_t{64} * 1024 * 1024;
+  int exhausted = 0;
+  for (const auto& [program, input, complete] :
+       {std::tuple{"customers", "",
+                   "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n"},
+        std::tuple{"birthyear", "20", "Quel est ton age bro\nTu es nee en :1997"}}) {
+    bool loader_reports = false;
+    bool completed = false;
+    for (std::size_t limit = step; limit <= highest && !completed; limit += step) {
+      SCOPED_TRACE(std::string(program) + " within " + std::to_string(limit / 1024) + " KiB");
+      RunOptions options;
+      options.input = input;
+      options.address_space_limit = limit;
+      const auto result = run_program(programs::path(program), options);
+      if (result.status == loader_failure || !loader_reports) {
+        loader_reports = loader_reports || result.status == loader_failure;
+        continue;
+      }
+      completed = result.status == 0;
+      if (completed) {
+        EXPECT_EQ(result.out, complete);
+        EXPECT_EQ(result.err, "");
+      } else {
+        ++exhausted;
+        EXPECT_EQ(result.err, std::string(program) + ": memoire epuisee\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(std::string_view(complete).starts_with(result.out));
+      }
+    }
+    EXPECT_TRUE(completed) << program << " never completed";
+  }
+  EXPECT_GT(exhausted, 0) << "no limit was low enough to exhaust memory after loading";
+}
+
+}  // namespace

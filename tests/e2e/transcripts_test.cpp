@@ -1,0 +1,205 @@
+// Every program run as a user would, its whole standard output, standard error and exit status
+// compared with what was written here by hand.
+#include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_texts.hpp"
+#include "process.hpp"
+#include "programs.hpp"
+
+namespace {
+
+using testing_support::OutputTarget;
+using testing_support::run_program;
+using testing_support::RunOptions;
+using namespace expected;
+
+struct Transcript {
+  const char* program;
+  std::string input;
+  std::string out;
+  std::string err;  // "" for a run that must succeed
+  std::vector<std::string> environment = {};
+};
+
+// Runs each transcript; a run with something on standard error must exit 1, any other 0.
+void expect_transcripts(const std::vector<Transcript>& transcripts) {
+  for (const Transcript& transcript : transcripts) {
+    SCOPED_TRACE(std::string(transcript.program) + " given " +
+                 testing::PrintToString(transcript.input));
+    RunOptions options;
+    options.input = transcript.input;
+    options.environment = transcript.environment;
+    const auto result = run_program(programs::path(transcript.program), options);
+    EXPECT_EQ(result.out, transcript.out);
+    EXPECT_EQ(result.err, transcript.err);
+    EXPECT_EQ(result.status, transcript.err.empty() ? 0 : 1);
+  }
+}
+
+const std::string customers_listing =
+    "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n";
+
+TEST(Transcripts, ClassProgramsWriteTheirFixedTextsAndReadNothing) {
+  const std::vector<std::string> two_digits = {"PRINTF_EXPONENT_DIGITS=2"};
+  expect_transcripts({
+      {"customers", "12 34\n", customers_listing, ""},
+      {"fractions", "12 34\n", "6/5", ""},
+      {"circle", "12 34\n", "125\n31.4159\n", ""},
+      {"circle", "", "125\n31.4159\n", "", two_digits},
+  });
+}
+
+TEST(Transcripts, TwopointsWritesTheDistanceInTheDefaultNotation) {
+  const std::string& prompt = twopoints_prompt;
+  const std::string error = "twopoints: nombre attendu, trouve ";
+  expect_transcripts({
+      {"twopoints", "0 0 3 4\n", prompt + "5", ""},
+      {"twopoints", "1\n1\n2\n2\n", prompt + "1.41421", ""},
+      {"twopoints", "-1 -1 2 3", prompt + "5", ""},
+      {"twopoints", "2 3 -1 -1", prompt + "5", ""},
+      {"twopoints", "7.5 -2 7.5 -2", prompt + "0", ""},
+      {"twopoints", "0 0 1234567 0", prompt + "1.23457e+006", ""},
+      {"twopoints", "0 0 1234567 0", prompt + "1.23457e+06", "", {"PRINTF_EXPONENT_DIGITS=2"}},
+      {"twopoints", "0 0 0.00001 0", prompt + "1e-005", ""},
+      {"twopoints", "0 0 1e200 0", prompt + "1e+200", ""},
+      {"twopoints", "0 0 1e-300 0", prompt + "1e-300", ""},
+      {"twopoints", "-1e308 0 1e308 0", prompt + "inf", ""},
+      {"twopoints", "0 0 0.5" + repeated("0", 5000) + " 0", prompt + "0.5", ""},
+      {"twopoints", "0,0,3,4", prompt, error + "\",0,3,4\" (le separateur decimal est le point)\n"},
+      {"twopoints", "0 0 3", prompt, error + "la fin de la saisie\n"},
+      {"twopoints", "", prompt, error + "la fin de la saisie\n"},
+      {"twopoints", "0 0 abc 4", prompt, error + "\"abc\"\n"},
+      {"twopoints", "0 - 3 4", prompt, error + "\"-\"\n"},
+      {"twopoints", "0 0 1e999 4", prompt, error + "\"1e999\" (hors limites)\n"},
+  });
+}
+
+TEST(Transcripts, SwapperExchangesTwiceAndWritesBothPairs) {
+  const std::string& prompt = swapper_prompt;
+  const std::string error = "swapper: entier attendu, trouve ";
+  expect_transcripts({
+      {"swapper", "3 7\n", prompt + "7\n3\n3\n7\n", ""},
+      {"swapper", "5\n5\n", prompt + "5\n5\n5\n5\n", ""},
+      {"swapper", "-1 2", prompt + "2\n-1\n-1\n2\n", ""},
+      {"swapper", "-2147483648 2147483647",
+       prompt + "2147483647\n-2147483648\n-2147483648\n2147483647\n", ""},
+      {"swapper", "3.5 7", prompt, error + "\"3.5\"\n"},
+      {"swapper", "3 7.5", prompt, error + "\"7.5\"\n"},
+      {"swapper", "3,7", prompt, error + "\",7\" (le separateur decimal est le point)\n"},
+      {"swapper", "2147483648 1", prompt, error + "\"2147483648\" (hors limites)\n"},
+      {"swapper", "3", prompt, error + "la fin de la saisie\n"},
+  });
+}
+
+TEST(Transcripts, BirthyearSubtractsTheAgeFrom2017WithWrapAround) {
+  const std::string& prompt = birthyear_prompt;
+  const std::string answer = prompt + "Tu es nee en :";
+  const std::string error = "birthyear: entier attendu, trouve ";
+  expect_transcripts({
+      {"birthyear", "20\n", answer + "1997", ""},
+      {"birthyear", "0", answer + "2017", ""},
+      {"birthyear", "2017", answer + "0", ""},
+      {"birthyear", "3000", answer + "-983", ""},
+      {"birthyear", "-5", answer + "2022", ""},
+      {"birthyear", "2147483647", answer + "-2147481630", ""},
+      {"birthyear", "-2147481630", answer + "2147483647", ""},
+      {"birthyear", "-2147481631", answer + "-2147483648", ""},
+      {"birthyear", "-2147483648", answer + "-2147481631", ""},
+      {"birthyear", repeated("0", 4095) + "7", answer + "2010", ""},
+      {"birthyear", "", prompt, error + "la fin de la saisie\n"},
+      {"birthyear", "vingt", prompt, error + "\"vingt\"\n"},
+      {"birthyear", "20.5", prompt, error + "\"20.5\"\n"},
+      {"birthyear", "-2147483649", prompt, error + "\"-2147483649\" (hors limites)\n"},
+      {"birthyear", "1" + repeated("0", 5000), prompt,
+       error + "\"1" + repeated("0", 39) + "...\" (hors limites)\n"},
+  });
+}
+
+TEST(Transcripts, MinmaxWritesTheLargestThenTheSmallest) {
+  const std::string prompts = minmax_prompts(10);
+  const std::string error = "minmax: entier attendu, trouve ";
+  expect_transcripts({
+      {"minmax", "5\n-3\n12\n0\n7\n7\n100\n-50\n8\n1\n", prompts + "Max :100\nMin :-50\n", ""},
+      {"minmax", "4 4 4 4 4 4 4 4 4 4", prompts + "Max :4\nMin :4\n", ""},
+      {"minmax", "1000 1 2 3 4 5 6 7 8 9", prompts + "Max :1000\nMin :1\n", ""},
+      {"minmax", "-1 -2 -3 -4 -5 -6 -7 -8 -9 -10", prompts + "Max :-1\nMin :-10\n", ""},
+      {"minmax", "0 2147483647 0 0 -2147483648 0 0 0 0 0",
+       prompts + "Max :2147483647\nMin :-2147483648\n", ""},
+      {"minmax", "1 2 3", minmax_prompts(4), error + "la fin de la saisie\n"},
+      {"minmax", "1 2 x", minmax_prompts(3), error + "\"x\"\n"},
+      {"minmax", "1 99999999999", minmax_prompts(2), error + "\"99999999999\" (hors limites)\n"},
+  });
+}
+
+TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
+  const std::string lost = "guessing: entier attendu, trouve la fin de la saisie\n";
+  const auto secret = playing_against;
+  expect_transcripts({
+      {"guessing", "50 150 20 42", opening + too_big + refusal + too_small + success(3), "",
+       secret(42)},
+      {"guessing", "42", opening + success(1), "", secret(42)},
+      {"guessing", "150\n37\n", opening + refusal + success(1), "", secret(37)},
+      // The answer to "too small" is compared at once, whatever its value.
+      {"guessing", "30 150 50", opening + too_small + too_big + success(3), "", secret(50)},
+      {"guessing", "20 150 42", opening + too_small + too_big + success(3), "", secret(42)},
+      {"guessing", "0", opening + success(1), "", secret(0)},
+      {"guessing", "5 0", opening + too_big + success(2), "", secret(0)},
+      {"guessing", "100", opening + success(1), "", secret(100)},
+      {"guessing", "99 100", opening + too_small + success(2), "", secret(100)},
+      // Validation takes 0 to 100, the range the texts announce.
+      {"guessing", "150 100", opening + refusal + success(1), "", secret(100)},
+      {"guessing", "-1 0", opening + refusal + success(1), "", secret(0)},
+      {"guessing", "-7 101 0 42", opening + refusal + refusal + too_small + success(2), "",
+       secret(42)},
+      // Words that are not integers are refused at once and never counted.
+      {"guessing", "abc 42", opening + refusal + success(1), "", secret(42)},
+      {"guessing", "3.5 2147483648 42", opening + refusal + refusal + success(1), "", secret(42)},
+      {"guessing", "50 x 42", opening + too_big + refusal + success(2), "", secret(42)},
+      {"guessing", "12abc 42", opening + too_small + refusal + success(2), "", secret(42)},
+      {"guessing", "", opening, lost, secret(42)},
+      {"guessing", "50 150", opening + too_big + refusal, lost, secret(42)},
+  });
+}
+
+TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
+  const char* french = "fr_FR.UTF-8";
+  locale_t locale = ::newlocale(LC_ALL_MASK, french, nullptr);
+  if (locale == nullptr || std::string(::nl_langinfo_l(RADIXCHAR, locale)) != ",") {
+    GTEST_SKIP() << french << " is not installed (localedef -i fr_FR -f UTF-8 " << french << ")";
+  }
+  ::freelocale(locale);
+  const std::vector<std::string> in_french = {std::string("LC_ALL=") + french};
+  expect_transcripts({
+      {"circle", "", "125\n31.4159\n", "", in_french},
+      {"twopoints", "0 0 3.5 0", twopoints_prompt + "3.5", "", in_french},
+  });
+}
+
+TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
+  const std::string endless_entries = repeated("abc 7 ", 100000);
+  for (const std::string& program : programs::all()) {
+    for (const OutputTarget target : {OutputTarget::dev_full, OutputTarget::closed}) {
+      const bool full = target == OutputTarget::dev_full;
+      SCOPED_TRACE(program + (full ? " writing to /dev/full" : " with standard output closed"));
+      RunOptions options;
+      options.input = endless_entries;
+      options.output = target;
+      if (program == "guessing") {
+        options.environment = playing_against(42);
+      }
+      const auto result = run_program(programs::path(program), options);
+      EXPECT_FALSE(result.timed_out);
+      EXPECT_EQ(result.err, program + ": ecriture impossible sur la sortie standard : " +
+                                (full ? "No space left on device" : "Bad file descriptor") +
+                                "\n");
+      EXPECT_EQ(result.status, 1);
+    }
+  }
+}
+
+}  // namespace
