@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the programs against their floors in one run and prints a Markdown table.
 
-Builds the release preset, then:
+Builds the bench preset (release, with benchmarks), then:
   - simplifie on worst-case pairs beside the bare gcd reduction (Google Benchmark);
   - guessing fed 200,000 typed-ahead entries, output to /dev/null, beside bench/floor_guessing.c;
   - customers from start to exit beside bench/floor_customers.c: wall time, and instructions
@@ -21,7 +21,7 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-BUILD = ROOT / "build" / "release"
+BUILD = ROOT / "build" / "bench"
 ENTRIES = 200_000
 SECRET = 42
 ROUNDS = 9
@@ -29,7 +29,7 @@ START_BATCH = 200
 
 
 def build():
-    for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+    for step in (["cmake", "--preset", "bench"], ["cmake", "--build", "--preset", "bench"]):
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 

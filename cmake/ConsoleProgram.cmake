@@ -7,11 +7,7 @@ function(add_console_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CLASSES")
   add_executable(${name} ${name}/main.cpp)
   target_link_libraries(${name} PRIVATE console project_options)
-  # Resolving libstdc++'s symbols at start-up costs a dynamically linked program about ten times
-  # the instructions of all its own work; linked in, only what is used comes along, and unused
-  # sections (the floating-point tables of a program that writes no float) are dropped. The C
-  # library stays dynamic, so that tests can stand in for its functions with LD_PRELOAD.
-  target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  lean_program_linking(${name})
   if(arg_CLASSES)
     list(TRANSFORM arg_CLASSES PREPEND "${name}/src/")
     list(TRANSFORM arg_CLASSES APPEND ".cpp")

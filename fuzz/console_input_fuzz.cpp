@@ -42,7 +42,8 @@ int in_pieces(std::span<const std::uint8_t> text, std::span<const std::uint8_t> 
   std::array<int, 2> ends{};
   require(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()) == 0, "a socket pair opens");
   for (std::size_t sent = 0, turn = 0; sent < text.size(); ++turn) {
-    const std::size_t size = std::min<std::size_t>(1U + sizes[turn % sizes.size()], text.size() - sent);
+    const std::size_t size =
+        std::min<std::size_t>(1U + sizes[turn % sizes.size()], text.size() - sent);
     require(::write(ends[1], text.data() + sent, size) == static_cast<ssize_t>(size),
             "each piece is sent");
     sent += size;

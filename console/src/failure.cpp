@@ -32,7 +32,8 @@ std::string quoted(std::string_view word) {
 
 iovec piece(std::string_view text) {
   // writev only reads through the pointer.
-  return {const_cast<char*>(text.data()), text.size()};  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  return {const_cast<char*>(text.data()),
+          text.size()};  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
 // Installed before main, so that no allocation in any program can end in std::bad_alloc.
@@ -42,8 +43,7 @@ iovec piece(std::string_view text) {
 
 }  // namespace
 
-std::string unreadable_reason(std::string_view expected, ReadStatus status,
-                              std::string_view word) {
+std::string unreadable_reason(std::string_view expected, ReadStatus status, std::string_view word) {
   std::string reason = std::string(expected) + " attendu, trouve ";
   if (status == ReadStatus::end_of_input) {
     return reason + "la fin de la saisie";

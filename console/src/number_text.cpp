@@ -142,7 +142,9 @@ ReadResult<double> NumberScanner::real() const {
   // dropped ones: that settles a tie between two doubles the way the whole text would.
   std::array<char, kept_digits + 32> text{};
   char* end = text.data();
-  const auto put = [&end](std::string_view part) { end = std::copy(part.begin(), part.end(), end); };
+  const auto put = [&end](std::string_view part) {
+    end = std::copy(part.begin(), part.end(), end);
+  };
   put(negative_ ? "-0." : "0.");
   put({significant_.data(), significant_count_});
   put(later_digit_nonzero_ ? "1e" : "e");

@@ -12,7 +12,8 @@
 
 namespace console {
 
-Output::Output(int fd, AtEnd at_end) noexcept : fd_(fd), at_end_(at_end) {}
+Output::Output(int fd, AtEnd at_end, Encoding encoding) noexcept
+    : fd_(fd), at_end_(at_end), encoding_(encoding) {}
 
 Output::~Output() {
   flush();
@@ -49,20 +50,26 @@ Output& Output::operator<<(LineEnd /*end*/) {
 }
 
 void Output::flush() {
-  std::size_t written = 0;
-  while (written < pending_.size()) {
-    const ssize_t count =
-        blocking_io::write(fd_, pending_.data() + written, pending_.size() - written);
-    if (count <= 0) {
-      fail(write_failure_reason(count < 0 ? errno : EIO));
-    }
-    written += static_cast<std::size_t>(count);
+  if (encoding_ == Encoding::utf8) {
+    write_all(windows_1252_to_utf8(pending_));
+  } else {
+    write_all(pending_);
   }
   pending_.clear();
 }
 
+void Output::write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = blocking_io::write(fd_, bytes.data(), bytes.size());
+    if (count <= 0) {
+      fail(write_failure_reason(count < 0 ? errno : EIO));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
 Output& out() {
-  static Output standard_output(STDOUT_FILENO, Output::AtEnd::close);
+  static Output standard_output(STDOUT_FILENO, Output::AtEnd::close, encoding_for(STDOUT_FILENO));
   return standard_output;
 }
 

@@ -51,15 +51,13 @@ TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
   }
   expect_conversation("minmax", minmax_steps, "Max :9\nMin :0\n");
   expect_conversation(
-      "guessing",
-      {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}}, success(3),
-      {playing_against(42)});
+      "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
+      success(3), {playing_against(42)});
 }
 
 TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
   expect_conversation("minmax", {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
-                      minmax_prompts(10).substr(minmax_prompt(0).size()) +
-                          "Max :100\nMin :-50\n");
+                      minmax_prompts(10).substr(minmax_prompt(0).size()) + "Max :100\nMin :-50\n");
   expect_conversation("guessing", {{opening, "50 150 20 42\n"}},
                       too_big + refusal + too_small + success(3), {playing_against(42)});
 }

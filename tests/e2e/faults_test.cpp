@@ -84,7 +84,8 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   const auto result = run_program(programs::path("customers"), options);
   EXPECT_EQ(result.out,
             "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n");
-  EXPECT_EQ(result.err, "customers: ecriture impossible sur la sortie standard : Input/output error\n");
+  EXPECT_EQ(result.err,
+            "customers: ecriture impossible sur la sortie standard : Input/output error\n");
   EXPECT_EQ(result.status, 1);
 }
 

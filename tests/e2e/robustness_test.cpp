@@ -167,8 +167,8 @@ Outcome twopoints_model(ModelReader& reader) {
     }
     coordinates.push_back(entry.real);
   }
-  outcome.out +=
-      default_notation(std::hypot(coordinates[2] - coordinates[0], coordinates[3] - coordinates[1]));
+  outcome.out += default_notation(
+      std::hypot(coordinates[2] - coordinates[0], coordinates[3] - coordinates[1]));
   return outcome;
 }
 
@@ -208,7 +208,9 @@ Outcome birthyear_model(ModelReader& reader) {
     return *stopped;
   }
   std::int64_t year = 2017 - age[0];  // then brought back into 32 bits, modulo 2^32
-  year += year > INT32_MAX ? -(std::int64_t{1} << 32) : year < INT32_MIN ? std::int64_t{1} << 32 : 0;
+  year += year > INT32_MAX   ? -(std::int64_t{1} << 32)
+          : year < INT32_MIN ? std::int64_t{1} << 32
+                             : 0;
   return {outcome.out + "Tu es nee en :" + std::to_string(year), ""};
 }
 
@@ -266,12 +268,39 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session,
                                             std::mt19937& generator) {
   using expected::repeated;
   const std::vector<std::string> tokens = {
-      "0",     "42",    "-7",     "100",   "150",    "2147483647", "-2147483648",
-      "2147483648",     "-2147483649",     "3.5",    "3.",         "1e",
-      "1e5",   "12eur", "1e200",  "1e999", "1e-999", ".5",         "5.",
-      "+",     "-",     ",",      "0,0",   "0x10",   "nan",        "inf",
-      "abc",   "\xE9",  "\x01",   repeated("9", 5000), "0." + repeated("0", 400) + "1",
-      repeated("0", 4095) + "7",  "0.5" + repeated("0", 5000),
+      "0",
+      "42",
+      "-7",
+      "100",
+      "150",
+      "2147483647",
+      "-2147483648",
+      "2147483648",
+      "-2147483649",
+      "3.5",
+      "3.",
+      "1e",
+      "1e5",
+      "12eur",
+      "1e200",
+      "1e999",
+      "1e-999",
+      ".5",
+      "5.",
+      "+",
+      "-",
+      ",",
+      "0,0",
+      "0x10",
+      "nan",
+      "inf",
+      "abc",
+      "\xE9",
+      "\x01",
+      repeated("9", 5000),
+      "0." + repeated("0", 400) + "1",
+      repeated("0", 4095) + "7",
+      "0.5" + repeated("0", 5000),
   };
   const std::vector<std::string> separators = {" ", "\t", "\n", "\v", "\f", "\r", "  \n", ""};
   std::vector<std::string> inputs;

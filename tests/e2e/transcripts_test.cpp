@@ -180,6 +180,36 @@ TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
   });
 }
 
+TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOwnBytes) {
+  const std::string as_utf8 =
+      "Entrez deux nombre \xC3\xA0 \xC3\xA9"
+      "changer\n";
+  const std::string exchanged = "7\n3\n3\n7\n";
+  struct Row {
+    OutputTarget target;
+    std::vector<std::string> environment;
+    std::string prompt;
+  };
+  const Row rows[] = {
+      {OutputTarget::terminal, {"LC_ALL=C.UTF-8"}, as_utf8},
+      {OutputTarget::terminal, {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, as_utf8},
+      {OutputTarget::terminal, {"LC_ALL=C", "LANG=C.UTF-8"}, swapper_prompt},
+      {OutputTarget::terminal, {"LC_ALL=", "LC_CTYPE=", "LANG="}, swapper_prompt},
+      {OutputTarget::pipe, {"LC_ALL=C.UTF-8"}, swapper_prompt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.environment) +
+                 (row.target == OutputTarget::terminal ? " on a terminal" : " into a pipe"));
+    RunOptions options;
+    options.input = "3 7\n";
+    options.output = row.target;
+    options.environment = row.environment;
+    const auto result = run_program(programs::path("swapper"), options);
+    EXPECT_EQ(result.out, row.prompt + exchanged);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
   const std::string endless_entries = repeated("abc 7 ", 100000);
   for (const std::string& program : programs::all()) {
@@ -195,8 +225,7 @@ TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
       const auto result = run_program(programs::path(program), options);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.err, program + ": ecriture impossible sur la sortie standard : " +
-                                (full ? "No space left on device" : "Bad file descriptor") +
-                                "\n");
+                                (full ? "No space left on device" : "Bad file descriptor") + "\n");
       EXPECT_EQ(result.status, 1);
     }
   }

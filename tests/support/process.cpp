@@ -4,14 +4,17 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): not declared by unistd.h
@@ -35,6 +38,23 @@ Pipe make_pipe() {
   return {ends[0], ends[1]};
 }
 
+// A pseudo-terminal in raw mode, so that what the child writes arrives unchanged: the read end
+// is the master, the write end the terminal the child sees.
+Pipe make_terminal() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    throw std::runtime_error(std::string("pseudo-terminal: ") + std::strerror(errno));
+  }
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios settings{};
+  if (terminal < 0 || ::tcgetattr(terminal, &settings) != 0) {
+    throw std::runtime_error(std::string("pseudo-terminal: ") + std::strerror(errno));
+  }
+  ::cfmakeraw(&settings);
+  ::tcsetattr(terminal, TCSANOW, &settings);
+  return {master, terminal};
+}
+
 void close_fd(int& fd) {
   if (fd >= 0) {
     ::close(fd);
@@ -42,10 +62,18 @@ void close_fd(int& fd) {
   }
 }
 
+// This process's environment with `extra` added; a setting in `extra` replaces the inherited one.
 std::vector<char*> environment_with(std::vector<std::string>& extra) {
+  const auto overridden = [&extra](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(extra.begin(), extra.end(),
+                       [name](const std::string& setting) { return setting.starts_with(name); });
+  };
   std::vector<char*> all;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    all.push_back(*entry);
+    if (!overridden(*entry)) {
+      all.push_back(*entry);
+    }
   }
   for (std::string& setting : extra) {
     all.push_back(setting.data());
@@ -126,7 +154,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
   static_cast<void>(
       ::signal(SIGPIPE, SIG_IGN));  // a program that stops reading early must not kill the test
   Pipe in = make_pipe();
-  Pipe out = make_pipe();
+  Pipe out = options.output == OutputTarget::terminal ? make_terminal() : make_pipe();
   Pipe err = make_pipe();
   int out_target = out.write_end;
   if (options.output == OutputTarget::dev_full) {
@@ -173,8 +201,8 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
     std::array<pollfd, 3> watched{{{out.read_end, POLLIN, 0},
                                    {err.read_end, POLLIN, 0},
                                    {paused ? -1 : in.write_end, POLLOUT, 0}}};
-    const int wait_ms = paused ? std::min(remaining_ms(resume), remaining_ms(deadline))
-                               : remaining_ms(deadline);
+    const int wait_ms =
+        paused ? std::min(remaining_ms(resume), remaining_ms(deadline)) : remaining_ms(deadline);
     if (::poll(watched.data(), watched.size(), wait_ms) == 0 && Clock::now() >= deadline) {
       result.timed_out = true;
       ::kill(pid, SIGKILL);
@@ -187,8 +215,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
       close_fd(err.read_end);
     }
     if (watched[2].revents != 0) {
-      const ssize_t count =
-          ::write(in.write_end, options.input.data() + sent, send_limit - sent);
+      const ssize_t count = ::write(in.write_end, options.input.data() + sent, send_limit - sent);
       sent += count > 0 ? static_cast<std::size_t>(count) : 0;
       // All sent, or the program closed its input and will read no more.
       const bool refused = count < 0 && errno != EAGAIN && errno != EINTR;

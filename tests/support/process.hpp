@@ -13,15 +13,16 @@ namespace testing_support {
 /// root directory (which cannot be read), or nowhere.
 enum class InputSource { pipe, directory, closed };
 
-/// Where the child's standard output goes.
-enum class OutputTarget { pipe, dev_full, closed };
+/// Where the child's standard output goes: a pipe, or a terminal (a raw pseudo-terminal, which
+/// passes bytes unchanged), both collected; a full device; or nowhere.
+enum class OutputTarget { pipe, terminal, dev_full, closed };
 
 /// How the child is started.
 struct LaunchOptions {
   std::vector<std::string> environment;  // NAME=VALUE added to this process's environment
   InputSource input_source = InputSource::pipe;
   OutputTarget output = OutputTarget::pipe;
-  bool non_blocking = false;           // O_NONBLOCK on the child's standard input and output
+  bool non_blocking = false;            // O_NONBLOCK on the child's standard input and output
   std::size_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
 };
 
@@ -36,8 +37,8 @@ struct RunOptions : LaunchOptions {
 struct RunResult {
   std::string out;
   std::string err;
-  int status = -1;         // exit status, or 128 + signal number
-  bool timed_out = false;  // killed after the timeout
+  int status = -1;                        // exit status, or 128 + signal number
+  bool timed_out = false;                 // killed after the timeout
   std::chrono::microseconds cpu_time{0};  // user and system time the child used
 };
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Plays guessing and swapper in a real terminal through tmux: each prompt is on the screen before
-# anything is typed, what is typed appears once (the terminal's echo, never the program's), and
-# each run ends with status 0.
+# anything is typed, what is typed appears once (the terminal's echo, never the program's), each
+# run ends with status 0, and the accented prompt shows its letters under a UTF-8 locale only.
 # Usage: tmux_test.sh <guessing> <swapper> <fixed_secret preload library>
 set -euo pipefail
 guessing=$1 swapper=$2 preload=$3
 
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
+# CTest reports status 77 as a skip.
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped" >&2; exit 77; }
 server="console-test-$$"
+export LC_ALL=C.UTF-8  # the terminal itself shows UTF-8; each program gets its own locale below
 trap 'tmux -L "$server" kill-server 2>/dev/null || true' EXIT
 
 # The pane as text, trailing blanks and empty lines at the end dropped.
@@ -36,7 +38,7 @@ expect_screen() {
 
 start() {
   tmux -L "$server" kill-session -t test 2>/dev/null || true
-  tmux -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
+  tmux -u -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
 }
 
 type_line() {
@@ -71,17 +73,27 @@ Trop petit ! Re-essayer :
 YOUPI, tavik va te sucer pour ta win en 3 coups
 exit status 0"
 
-start "'$swapper'"
+start "env LC_ALL=C.UTF-8 '$swapper'"
 wait_for "Entrez deux nombre"
 sleep 0.2
-[[ $(screen | wc -l) -eq 1 ]] || { echo "swapper wrote more than its prompt before any input" >&2; exit 1; }
+expect_screen "Entrez deux nombre à échanger"
 type_line "3 7"
 wait_for "exit status"
-expect_screen "$(screen | head -n 1)
+expect_screen "Entrez deux nombre à échanger
 3 7
 7
 3
 3
 7
 exit status 0"
+
+# In the C locale the prompt's two bytes go out as they are, which a UTF-8 terminal cannot show.
+start "env LC_ALL=C '$swapper'"
+wait_for "Entrez deux nombre"
+sleep 0.2
+prompt=$(screen)
+if [[ $prompt == *"à"* || $prompt == *"é"* || $prompt != "Entrez deux nombre "*"changer" ]]; then
+  printf 'expected the raw bytes of the prompt, found: %s\n' "$prompt" >&2
+  exit 1
+fi
 echo "guessing and swapper behave in a real terminal"

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "capture.hpp"
 
@@ -71,12 +73,8 @@ TEST_F(ClientTest, AmountIsTruncatedTowardZeroAndKeptInRange) {
   }
 }
 
-TEST_F(ClientTest, HandsOutCopiesOfItsStrings) {
-  Client client("Mor", "11 Route du fdp", 0, 1.0F);
-  std::string name = client.getNom();
-  name += "!";
-  EXPECT_EQ(client.getNom(), "Mor");
-  EXPECT_EQ(client.getAdresse(), "11 Route du fdp");
-}
+// A record hands out copies: an accessor that returned a reference would let a caller change it.
+static_assert(std::is_same_v<decltype(std::declval<Client&>().getNom()), std::string>);
+static_assert(std::is_same_v<decltype(std::declval<Client&>().getAdresse()), std::string>);
 
 }  // namespace

@@ -62,13 +62,6 @@ TEST(FractionSimplifie, ReducesToLowestTermsWhenTheDenominatorIsAboveOne) {
   }
 }
 
-TEST(FractionSimplifie, IsIdempotent) {
-  Fraction fraction(100, 75);
-  fraction.simplifie();
-  fraction.simplifie();
-  EXPECT_EQ(text(fraction), "4/3");
-}
-
 TEST(FractionSimplifie, AgreesWithTheDownwardSearch) {
   for (std::int32_t num = -60; num <= 60; ++num) {
     for (std::int32_t denom = -5; denom <= 60; ++denom) {

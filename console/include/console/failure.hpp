@@ -19,8 +19,7 @@ inline constexpr std::size_t shown_word_length = 40;
 /// Why a read found no number: what was `expected` (a label above) and what was found, the end
 /// of input or `word`, the start of the refused word (more than `shown_word_length` characters
 /// of it mean that it was longer).
-std::string unreadable_reason(std::string_view expected, ReadStatus status,
-                              std::string_view word);
+std::string unreadable_reason(std::string_view expected, ReadStatus status, std::string_view word);
 
 /// Why standard input or output failed, `error` being the errno value.
 std::string read_failure_reason(int error);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/encoding.hpp"
+
 namespace console {
 
 /// Writing it ends the line: a newline, then a flush.
@@ -12,13 +14,15 @@ inline constexpr LineEnd line_end{};
 
 /// Buffered writer to a file descriptor. Text is held until a line end, an explicit flush, a
 /// read that must wait for input, or the writer's end. A write that fails ends the process
-/// through `fail`: output that was lost never goes unnoticed.
+/// through `fail`: output that was lost never goes unnoticed. Text is given in Windows-1252 and
+/// leaves in the descriptor's `Encoding`.
 class Output {
  public:
   /// What the writer does with its descriptor once the last text is out.
   enum class AtEnd { keep_open, close };
 
-  explicit Output(int fd, AtEnd at_end = AtEnd::keep_open) noexcept;
+  explicit Output(int fd, AtEnd at_end = AtEnd::keep_open,
+                  Encoding encoding = Encoding::windows_1252) noexcept;
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
   /// Flushes what is pending; with `AtEnd::close`, closes the descriptor and reports a failed
@@ -35,12 +39,16 @@ class Output {
   void flush();
 
  private:
+  void write_all(std::string_view bytes);
+
   int fd_;
   AtEnd at_end_;
+  Encoding encoding_;
   std::string pending_;
 };
 
-/// The process's standard output; flushed and closed when the process exits normally.
+/// The process's standard output, in UTF-8 on a UTF-8 terminal (see `encoding_for`); flushed
+/// and closed when the process exits normally.
 Output& out();
 
 }  // namespace console

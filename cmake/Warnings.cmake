@@ -1,0 +1,21 @@
+# project_warnings: the warnings every target of ours is built with.
+add_library(project_warnings INTERFACE)
+
+option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
+target_compile_options(
+  project_warnings
+  INTERFACE -Wall
+            -Wextra
+            -Wpedantic
+            -Wshadow # a local hiding a field is a classic slip in setters
+            -Wconversion # int/float/size_t narrowing must be written out
+            -Wsign-conversion
+            -Wold-style-cast
+            -Wdouble-promotion # single-precision values are widened on purpose only
+            -Wformat=2
+            -Wimplicit-fallthrough
+            $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond
+            -Wlogical-op
+            -Wuseless-cast>
+            $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
