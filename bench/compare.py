@@ -2,7 +2,7 @@
 """Measures the programs against their floors in one run and prints a Markdown table.
 
 Builds the bench preset (release, with benchmarks), then:
-  - simplifie on worst-case pairs beside the bare gcd reduction (Google Benchmark);
+  - simplifie on worst-case pairs beside a modulo Euclid loop (Google Benchmark);
   - guessing fed 200,000 typed-ahead entries, output to /dev/null, beside bench/floor_guessing.c;
   - customers from start to exit beside bench/floor_customers.c: wall time, and instructions
     counted by callgrind, which counts the same on a noisy machine.
@@ -99,15 +99,15 @@ def main():
                     repeat=START_BATCH)
     counted = {"ours": instructions([str(BUILD / "customers")]),
                "floor": instructions([str(BUILD / "bench" / "floor_customers")])}
-    reductions = google_benchmark("simplifie_worst_pairs|bare_gcd_reduction",
+    reductions = google_benchmark("simplifie_worst_pairs|euclid_reduction",
                                   "--benchmark_repetitions=5",
                                   "--benchmark_report_aggregates_only=true")
     search = google_benchmark("downward_search")
 
     print("| Measure | Ours | Floor | Ratio | Goal |")
     print("|---|---|---|---|---|")
-    print(row("`simplifie`, worst 32-bit pairs (ns a call; floor: bare `std::gcd` reduction)",
-              reductions["simplifie_worst_pairs"], reductions["bare_gcd_reduction"], ".1f",
+    print(row("`simplifie`, worst 32-bit pairs (ns a call; floor: modulo Euclid loop)",
+              reductions["simplifie_worst_pairs"], reductions["euclid_reduction"], ".1f",
               "< 100 ns and ratio <= 2"))
     print(f"| for scale: downward divisor search, 1134903170/1836311903 (s) | "
           f"{next(iter(search.values())):.2f} | | | |")

@@ -1,11 +1,10 @@
-// simplifie on the pairs that make a divisor search or a Euclid loop slowest, beside the bare
-// gcd reduction it is built on and, for scale, the downward search it replaces.
+// simplifie on the pairs that make a divisor search or a Euclid loop slowest, beside the textbook
+// reduction by a modulo Euclid loop and, for scale, the downward search it replaces.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 #include "Fraction.hpp"
@@ -40,19 +39,22 @@ void simplifie_worst_pairs(benchmark::State& state) {
 }
 BENCHMARK(simplifie_worst_pairs);
 
-void bare_gcd_reduction(benchmark::State& state) {
+// Euclid's algorithm by remainders on the magnitudes, then one division of each field.
+void euclid_reduction(benchmark::State& state) {
   std::size_t index = 0;
   for (auto _ : state) {
     const auto [num, denom] = next_pair(index);
-    const auto magnitude =
-        num < 0 ? 0U - static_cast<std::uint32_t>(num) : static_cast<std::uint32_t>(num);
-    const auto divisor =
-        static_cast<std::int32_t>(std::gcd(magnitude, static_cast<std::uint32_t>(denom)));
+    auto a = num < 0 ? 0U - static_cast<std::uint32_t>(num) : static_cast<std::uint32_t>(num);
+    auto b = static_cast<std::uint32_t>(denom);
+    while (b != 0) {
+      a = std::exchange(b, a % b);
+    }
+    const auto divisor = static_cast<std::int32_t>(a);
     Pair reduced{num / divisor, denom / divisor};
     benchmark::DoNotOptimize(reduced);
   }
 }
-BENCHMARK(bare_gcd_reduction);
+BENCHMARK(euclid_reduction);
 
 void downward_search_one_pair(benchmark::State& state) {
   for (auto _ : state) {

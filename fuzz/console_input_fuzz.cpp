@@ -10,11 +10,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
@@ -37,20 +38,38 @@ int whole(std::span<const std::uint8_t> text) {
 }
 
 // A readable descriptor whose every read returns one piece of `text`: a datagram socket keeps
-// the boundaries between writes.
-int in_pieces(std::span<const std::uint8_t> text, std::span<const std::uint8_t> sizes) {
-  std::array<int, 2> ends{};
-  require(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()) == 0, "a socket pair opens");
-  for (std::size_t sent = 0, turn = 0; sent < text.size(); ++turn) {
-    const std::size_t size =
-        std::min<std::size_t>(1U + sizes[turn % sizes.size()], text.size() - sent);
-    require(::write(ends[1], text.data() + sent, size) == static_cast<ssize_t>(size),
-            "each piece is sent");
-    sent += size;
+// the boundaries between writes, and a thread of its own sends the pieces while they are read.
+class PiecesSender {
+ public:
+  PiecesSender(std::span<const std::uint8_t> text, std::span<const std::uint8_t> sizes) {
+    std::array<int, 2> ends{};
+    require(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) == 0,
+            "a socket pair opens");
+    read_end_ = ends[0];
+    sender_ = std::thread([text, sizes, write_end = ends[1]] {
+      for (std::size_t sent = 0, turn = 0; sent < text.size(); ++turn) {
+        const std::size_t size =
+            std::min<std::size_t>(1U + sizes[turn % sizes.size()], text.size() - sent);
+        require(::write(write_end, text.data() + sent, size) == static_cast<ssize_t>(size),
+                "each piece is sent");
+        sent += size;
+      }
+      ::close(write_end);
+    });
   }
-  ::close(ends[1]);
-  return ends[0];
-}
+  PiecesSender(const PiecesSender&) = delete;
+  PiecesSender& operator=(const PiecesSender&) = delete;
+  ~PiecesSender() {
+    sender_.join();
+    ::close(read_end_);
+  }
+
+  [[nodiscard]] int fd() const { return read_end_; }
+
+ private:
+  int read_end_ = -1;
+  std::thread sender_;
+};
 
 struct Outcome {
   ReadStatus status;
@@ -58,8 +77,9 @@ struct Outcome {
   std::string refused;
 
   bool operator==(const Outcome& other) const {
-    return status == other.status && std::memcmp(&value, &other.value, sizeof value) == 0 &&
-           refused == other.refused;
+    // No read gives a NaN; the sign tells 0 from -0.
+    return status == other.status && value == other.value &&
+           std::signbit(value) == std::signbit(other.value) && refused == other.refused;
   }
 };
 
@@ -75,8 +95,7 @@ Outcome read_one(console::Input& input, bool integer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Bounded so that every piece fits in the socket's buffer before anything is read.
-  if (size < header_bytes || size > 64 * 1024) {
+  if (size < header_bytes) {
     return 0;
   }
   const std::span<const std::uint8_t> all(data, size);
@@ -85,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   console::Output tied(nowhere);
   const int whole_fd = whole(text);
-  const int pieces_fd = in_pieces(text, all.subspan(8, 8));
+  const PiecesSender pieces(text, all.subspan(8, 8));
   console::Input at_once(whole_fd, tied);
-  console::Input piece_by_piece(pieces_fd, tied);
+  console::Input piece_by_piece(pieces.fd(), tied);
   const std::size_t bound = text.size() + 1;  // every read but the last consumes a byte
   std::size_t step = 0;
   for (; step < bound; ++step) {
@@ -100,6 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(step < bound, "the input is used up in a bounded number of reads");
   ::close(whole_fd);
-  ::close(pieces_fd);
   return 0;
 }

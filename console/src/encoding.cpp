@@ -45,7 +45,7 @@ bool locale_is_utf8() {
   const bool set = std::setlocale(LC_CTYPE, "") != nullptr;
   const std::string_view codeset = set ? ::nl_langinfo(CODESET) : "";
   const bool utf8 = codeset == "UTF-8";
-  std::setlocale(LC_CTYPE, previous.c_str());
+  static_cast<void>(std::setlocale(LC_CTYPE, previous.c_str()));
   return utf8;
 }
 

@@ -45,13 +45,12 @@ Scan<T> scan(std::string_view text, NumberScanner::Kind kind,
 bool NumberScanner::take(char c) {
   switch (part_) {
     case Part::sign:
+      part_ = Part::integer;
       if (is_sign(c)) {
         negative_ = c == '-';
-        part_ = Part::integer;
         return true;
       }
-      part_ = Part::integer;
-      return take(c);
+      [[fallthrough]];
     case Part::integer:
     case Part::fraction:
       if (is_digit(c)) {

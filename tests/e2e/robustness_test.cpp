@@ -94,7 +94,7 @@ class ModelReader {
     return !rest_.empty();
   }
 
-  std::size_t span(std::string_view set, std::size_t from) const {
+  [[nodiscard]] std::size_t span(std::string_view set, std::size_t from) const {
     return std::min(rest_.find_first_not_of(set, from), rest_.size());
   }
 
@@ -133,7 +133,7 @@ std::string error_line(const std::string& program, const char* expected, const E
   for (const char c : entry.word.substr(0, 40)) {
     const auto byte = static_cast<unsigned char>(c);
     std::array<char, 5> escaped{};
-    std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+    static_cast<void>(std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte));
     line += byte >= 0x20 && byte < 0x7F ? std::string(1, c) : std::string(escaped.data());
   }
   line += entry.word.size() > 40 ? "...\"" : "\"";
@@ -148,7 +148,7 @@ std::string error_line(const std::string& program, const char* expected, const E
 // %g with six digits, the exponent widened to three digits.
 std::string default_notation(double value) {
   std::array<char, 64> text{};
-  std::snprintf(text.data(), text.size(), "%.6g", value);
+  static_cast<void>(std::snprintf(text.data(), text.size(), "%.6g", value));
   std::string shown = text.data();
   const std::size_t mark = shown.find('e');
   if (mark != std::string::npos && shown.size() - mark - 2 < 3) {

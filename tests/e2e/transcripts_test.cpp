@@ -2,8 +2,8 @@
 // compared with what was written here by hand.
 #include <gtest/gtest.h>
 #include <langinfo.h>
-#include <locale.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
