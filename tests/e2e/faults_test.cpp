@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -87,6 +88,16 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   EXPECT_EQ(result.err,
             "customers: ecriture impossible sur la sortie standard : Input/output error\n");
   EXPECT_EQ(result.status, 1);
+}
+
+TEST(ClosedPipe, StopsTheProgramWithSigpipeAsItStopsCat) {
+  testing_support::Conversation program(programs::path("birthyear"));
+  EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
+  program.stop_reading();
+  program.send("20\n");
+  const auto result = program.finish();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 128 + SIGPIPE);
 }
 
 TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {

@@ -287,6 +287,8 @@ void Conversation::send(std::string_view text) {
   }
 }
 
+void Conversation::stop_reading() { close_fd(output_); }
+
 RunResult Conversation::finish(std::chrono::milliseconds timeout) {
   close_fd(input_);
   RunResult result;

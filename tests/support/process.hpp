@@ -60,6 +60,8 @@ class Conversation {
   /// Reads whatever standard output brings within `wait`.
   std::string read_for(std::chrono::milliseconds wait);
   void send(std::string_view text);
+  /// Closes this end of the program's standard output, as a reader that quits early does.
+  void stop_reading();
   /// Ends standard input, collects the rest of the output and the exit status.
   RunResult finish(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
