@@ -13,8 +13,8 @@ int main() {
     number = console::require_int32();
     ++i;
   }
-  const auto [valMin, valMax] = std::ranges::minmax(tab);
-  console::out() << "Max :" << valMax << console::line_end;
-  console::out() << "Min :" << valMin << console::line_end;
+  const auto [valMin, valMax] = std::minmax_element(tab.begin(), tab.end());
+  console::out() << "Max :" << *valMax << console::line_end;
+  console::out() << "Min :" << *valMin << console::line_end;
   return 0;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <system_error>
+
+#include "fast_float/fast_float.h"
 
 namespace console {
 
@@ -151,7 +153,9 @@ ReadResult<double> NumberScanner::real() const {
   end = std::to_chars(end, text.data() + text.size(), std::clamp(power, -power_bound, power_bound))
             .ptr;
   double value = 0;
-  if (std::from_chars(text.data(), end, value).ec == std::errc::result_out_of_range) {
+  fast_float::from_chars(text.data(), end, value);
+  // Beyond the largest double, or so small that it rounds to zero: no double stands for it.
+  if (std::isinf(value) || value == 0) {
     return {ReadStatus::out_of_range, {}};
   }
   return {ReadStatus::number, value};

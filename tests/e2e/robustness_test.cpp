@@ -5,6 +5,8 @@
 // with the programs. No run may hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
