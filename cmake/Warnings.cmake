@@ -18,4 +18,6 @@ target_compile_options(
             $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond
             -Wlogical-op
             -Wuseless-cast>
+            # GCC 12 warns falsely on std::string concatenation when optimizing (bug 105329).
+            $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
             $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)

@@ -1,12 +1,6 @@
 #include "console/encoding.hpp"
 
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <array>
-#include <clocale>
-#include <cstdint>
-#include <string>
 
 namespace console {
 
@@ -39,16 +33,6 @@ void append_utf8(std::string& text, char32_t point) {
   }
 }
 
-bool locale_is_utf8() {
-  // The locale is set from the environment only for this question, then put back as it was.
-  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  const bool set = std::setlocale(LC_CTYPE, "") != nullptr;
-  const std::string_view codeset = set ? ::nl_langinfo(CODESET) : "";
-  const bool utf8 = codeset == "UTF-8";
-  static_cast<void>(std::setlocale(LC_CTYPE, previous.c_str()));
-  return utf8;
-}
-
 }  // namespace
 
 std::string windows_1252_to_utf8(std::string_view text) {
@@ -60,8 +44,14 @@ std::string windows_1252_to_utf8(std::string_view text) {
   return converted;
 }
 
-Encoding encoding_for(int fd) {
-  return ::isatty(fd) != 0 && locale_is_utf8() ? Encoding::utf8 : Encoding::windows_1252;
+std::u16string windows_1252_to_utf16(std::string_view text) {
+  // Every Windows-1252 character lies in the Basic Multilingual Plane: one UTF-16 unit each.
+  std::u16string converted;
+  converted.reserve(text.size());
+  for (const char c : text) {
+    converted.push_back(static_cast<char16_t>(code_point(static_cast<unsigned char>(c))));
+  }
+  return converted;
 }
 
 }  // namespace console

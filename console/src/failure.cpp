@@ -1,13 +1,13 @@
 #include "console/failure.hpp"
 
-#include <sys/uio.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>  // program_invocation_short_name
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "system.hpp"
 
 namespace console {
 
@@ -30,10 +30,18 @@ std::string quoted(std::string_view word) {
   return text;
 }
 
-iovec piece(std::string_view text) {
-  // writev only reads through the pointer.
-  return {const_cast<char*>(text.data()),
-          text.size()};  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+// The base name of argv[0], without the ".exe" that Windows adds.
+std::string_view program_name() {
+  std::string_view name = system::argv0();
+  name.remove_prefix(std::min(name.size(), name.find_last_of("/\\") + 1));
+  const std::string_view suffix = ".exe";
+  const auto same_letter = [](char expected, char c) {
+    return expected == std::tolower(static_cast<unsigned char>(c));
+  };
+  const bool has_suffix =
+      name.size() > suffix.size() &&
+      std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), same_letter);
+  return has_suffix ? name.substr(0, name.size() - suffix.size()) : name;
 }
 
 // Installed before main, so that no allocation in any program can end in std::bad_alloc.
@@ -67,9 +75,16 @@ std::string write_failure_reason(int error) {
 
 void fail(std::string_view reason) {
   // One write keeps the line whole; if standard error fails too, the exit status still tells.
-  const std::array<iovec, 4> line{piece(program_invocation_short_name), piece(": "), piece(reason),
-                                  piece("\n")};
-  [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, line.data(), line.size());
+  std::array<char, 1024> line{};
+  char* end = line.data();
+  for (const std::string_view piece : {program_name(), std::string_view(": "), reason}) {
+    const std::size_t room = line.size() - 1 - static_cast<std::size_t>(end - line.data());
+    end = std::copy_n(piece.data(), std::min(piece.size(), room), end);
+  }
+  *end++ = '\n';
+  system::prepare_standard_stream(system::standard_error);
+  static_cast<void>(system::write(system::standard_error, line.data(),
+                                  static_cast<std::size_t>(end - line.data())));
   std::_Exit(EXIT_FAILURE);
 }
 

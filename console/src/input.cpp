@@ -1,12 +1,10 @@
 #include "console/input.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
-#include "blocking_io.hpp"
 #include "console/failure.hpp"
+#include "system.hpp"
 
 namespace console {
 
@@ -100,7 +98,7 @@ bool Input::fill() {
   position_ = 0;
   end_ = unread;
   tied_->flush();
-  const ssize_t count = blocking_io::read(fd_, block_.data() + end_, block_.size() - end_);
+  const long count = system::read(fd_, block_.data() + end_, block_.size() - end_);
   if (count < 0) {
     fail(read_failure_reason(errno));
   }
@@ -110,7 +108,10 @@ bool Input::fill() {
 }
 
 Input& in() {
-  static Input standard_input(STDIN_FILENO, out());
+  static Input standard_input = [] {
+    system::prepare_standard_stream(system::standard_input);
+    return Input(system::standard_input, out());
+  }();
   return standard_input;
 }
 

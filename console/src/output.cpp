@@ -1,14 +1,12 @@
 #include "console/output.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
 
-#include "blocking_io.hpp"
 #include "console/failure.hpp"
 #include "console/number_text.hpp"
+#include "system.hpp"
 
 namespace console {
 
@@ -17,7 +15,7 @@ Output::Output(int fd, AtEnd at_end, Encoding encoding) noexcept
 
 Output::~Output() {
   flush();
-  if (at_end_ == AtEnd::close && ::close(fd_) != 0) {
+  if (at_end_ == AtEnd::close && system::close(fd_) != 0) {
     fail(write_failure_reason(errno));
   }
 }
@@ -50,17 +48,25 @@ Output& Output::operator<<(LineEnd /*end*/) {
 }
 
 void Output::flush() {
-  if (encoding_ == Encoding::utf8) {
-    write_all(windows_1252_to_utf8(pending_));
-  } else {
-    write_all(pending_);
+  switch (encoding_) {
+    case Encoding::windows_1252:
+      write_all(pending_);
+      break;
+    case Encoding::utf8:
+      write_all(windows_1252_to_utf8(pending_));
+      break;
+    case Encoding::console:
+      if (!system::write_console(fd_, windows_1252_to_utf16(pending_))) {
+        fail(write_failure_reason(EIO));
+      }
+      break;
   }
   pending_.clear();
 }
 
 void Output::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t count = blocking_io::write(fd_, bytes.data(), bytes.size());
+    const long count = system::write(fd_, bytes.data(), bytes.size());
     if (count <= 0) {
       fail(write_failure_reason(count < 0 ? errno : EIO));
     }
@@ -69,7 +75,11 @@ void Output::write_all(std::string_view bytes) {
 }
 
 Output& out() {
-  static Output standard_output(STDOUT_FILENO, Output::AtEnd::close, encoding_for(STDOUT_FILENO));
+  static Output standard_output = [] {
+    system::prepare_standard_stream(system::standard_output);
+    return Output(system::standard_output, Output::AtEnd::close,
+                  system::encoding_of(system::standard_output));
+  }();
   return standard_output;
 }
 

@@ -24,7 +24,7 @@ struct Step {
 // come until the next input is typed, and the end must come with standard input still open.
 void expect_conversation(const char* program_name, const std::vector<Step>& steps,
                          const std::string& ending, const LaunchOptions& options = {}) {
-  Conversation program(programs::path(program_name), options);
+  Conversation program(programs::command(program_name), options);
   for (const Step& step : steps) {
     SCOPED_TRACE("before typing " + step.typed);
     EXPECT_EQ(program.read_until(step.shown), step.shown);
@@ -50,25 +50,62 @@ TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
     minmax_steps.push_back({minmax_prompt(i), std::to_string(i * 7 % 10) + "\n"});
   }
   expect_conversation("minmax", minmax_steps, "Max :9\nMin :0\n");
-  expect_conversation(
-      "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
-      success(3), {playing_against(42)});
 }
 
 TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
   expect_conversation("minmax", {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
                       minmax_prompts(10).substr(minmax_prompt(0).size()) + "Max :100\nMin :-50\n");
+}
+
+TEST(Conversation, GuessingAnswersEachEntryAgainstAKnownSecret) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program";
+  }
+  expect_conversation(
+      "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
+      success(3), {playing_against(42)});
   expect_conversation("guessing", {{opening, "50 150 20 42\n"}},
                       too_big + refusal + too_small + success(3), {playing_against(42)});
+}
+
+// Plays against whatever secret the clock gives, as a player would, halving the range after each
+// answer: every answer must be one of the game's texts, and the success line must count every
+// entry typed. No stand-in is needed, so this runs wherever the programs do.
+TEST(Conversation, GuessingIsWonByHalvingTheRange) {
+  Conversation game(programs::command("guessing"));
+  EXPECT_EQ(game.read_until(opening), opening);
+  int low = 0;
+  int high = 100;
+  for (int tries = 1; low <= high; ++tries) {
+    const int guess = (low + high) / 2;
+    game.send(std::to_string(guess) + "\n");
+    const std::string answer = game.read_until("\n");  // each text comes in one write
+    if (answer == success(tries)) {
+      const auto result = game.finish();
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.status, 0);
+      return;
+    }
+    ASSERT_TRUE(answer == too_small || answer == too_big) << "answered " << guess << ": " << answer;
+    if (answer == too_small) {
+      low = guess + 1;
+    } else {
+      high = guess - 1;
+    }
+  }
+  FAIL() << "the answers contradict each other";
 }
 
 // Some launchers leave a terminal or pipe non-blocking: the programs must wait for the rest of a
 // number as they do on a blocking one, without spinning while they wait.
 TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "a non-blocking pipe is a POSIX one";
+  }
   constexpr auto pause = 500ms;
   LaunchOptions options;
   options.non_blocking = true;
-  Conversation program(programs::path("birthyear"), options);
+  Conversation program(programs::command("birthyear"), options);
   EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
   program.send("12");
   std::this_thread::sleep_for(pause);

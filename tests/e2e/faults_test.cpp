@@ -37,6 +37,9 @@ std::vector<std::string> with_fault(const std::string& setting) {
 const std::string cannot_read = ": lecture impossible sur l'entree standard : ";
 
 TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the faults are preloaded into the program";
+  }
   struct Row {
     const char* program;
     InputSource source;
@@ -59,7 +62,7 @@ TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
     options.input = "123\n";
     options.input_source = row.source;
     options.environment = row.environment;
-    const auto result = run_program(programs::path(row.program), options);
+    const auto result = run_program(programs::command(row.program), options);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.program + cannot_read + row.cause + "\n");
     EXPECT_EQ(result.status, 1);
@@ -67,22 +70,28 @@ TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
 }
 
 TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the faults are preloaded into the program";
+  }
   // The first read brings "12", the second fails: neither 12 nor 123 is an answer.
   RunOptions options;
   options.input = "123\n";
   options.split_at = 2;
   options.split_pause = std::chrono::milliseconds(100);
   options.environment = with_fault("FAULT_READ_EIO_AT=2");
-  const auto result = run_program(programs::path("birthyear"), options);
+  const auto result = run_program(programs::command("birthyear"), options);
   EXPECT_EQ(result.out, birthyear_prompt);
   EXPECT_EQ(result.err, "birthyear" + cannot_read + "Input/output error\n");
   EXPECT_EQ(result.status, 1);
 }
 
 TEST(CloseFailure, IsReportedLikeAFailedWrite) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the faults are preloaded into the program";
+  }
   RunOptions options;
   options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
-  const auto result = run_program(programs::path("customers"), options);
+  const auto result = run_program(programs::command("customers"), options);
   EXPECT_EQ(result.out,
             "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n");
   EXPECT_EQ(result.err,
@@ -91,7 +100,10 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
 }
 
 TEST(ClosedPipe, StopsTheProgramWithSigpipeAsItStopsCat) {
-  testing_support::Conversation program(programs::path("birthyear"));
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "SIGPIPE is a POSIX signal";
+  }
+  testing_support::Conversation program(programs::command("birthyear"));
   EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
   program.stop_reading();
   program.send("20\n");
@@ -101,12 +113,15 @@ TEST(ClosedPipe, StopsTheProgramWithSigpipeAsItStopsCat) {
 }
 
 TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program";
+  }
   constexpr int turns = 20000;  // about 1.6 MB of output, far more than a pipe holds
   RunOptions options;
   options.input = repeated("50 150 20 ", turns) + "42";
   options.environment = playing_against(42);
   options.non_blocking = true;
-  const auto result = run_program(programs::path("guessing"), options);
+  const auto result = run_program(programs::command("guessing"), options);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
@@ -116,7 +131,7 @@ TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
 TEST(BlockBoundary, ANumberCutByTheEndOfAReadIsReadWhole) {
   RunOptions options;
   options.input = std::string(65535, ' ') + "12 34";
-  const auto result = run_program(programs::path("swapper"), options);
+  const auto result = run_program(programs::command("swapper"), options);
   EXPECT_EQ(result.out, swapper_prompt + "34\n12\n12\n34\n");
   EXPECT_EQ(result.status, 0);
 }
@@ -126,6 +141,9 @@ TEST(BlockBoundary, ANumberCutByTheEndOfAReadIsReadWhole) {
 // with status 0. Limits below the first at which the dynamic loader reports its own failure
 // (status 127) are not judged: there the loader itself crashes, before any of our code runs.
 TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the address-space limit is a Linux one";
+  }
   if (under_address_sanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow";
   }
@@ -144,7 +162,7 @@ TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
       RunOptions options;
       options.input = input;
       options.address_space_limit = limit;
-      const auto result = run_program(programs::path(program), options);
+      const auto result = run_program(programs::command(program), options);
       if (result.status == loader_failure || !loader_reports) {
         loader_reports = loader_reports || result.status == loader_failure;
         continue;

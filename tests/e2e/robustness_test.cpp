@@ -338,13 +338,16 @@ struct Program {
 };
 
 TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
-  const std::vector<Program> dialogue_programs = {
+  std::vector<Program> dialogue_programs = {
       {"twopoints", "0 0 3 4\n", twopoints_model},
       {"swapper", "3 7\n", swapper_model},
       {"birthyear", "-2147483648\n", birthyear_model},
       {"minmax", "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
-      {"guessing", "50 150 20 42\n", guessing_model, expected::playing_against(secret)},
   };
+  if (programs::run_directly()) {  // the known secret is preloaded into the program
+    dialogue_programs.push_back(
+        {"guessing", "50 150 20 42\n", guessing_model, expected::playing_against(secret)});
+  }
   std::mt19937 generator(20261215);
   for (const Program& program : dialogue_programs) {
     for (const std::string& input : adversarial_inputs(program.valid_session, generator)) {
@@ -355,7 +358,7 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
       SCOPED_TRACE(std::string(program.name) + " given " +
                    testing::PrintToString(input.substr(0, 80)) + " cut after " +
                    std::to_string(options.split_at));
-      const auto result = run_program(programs::path(program.name), options);
+      const auto result = run_program(programs::command(program.name), options);
       ModelReader reader(input);
       const Outcome expected = program.model(reader);
       ASSERT_FALSE(result.timed_out);

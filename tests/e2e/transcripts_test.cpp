@@ -34,7 +34,7 @@ void expect_transcripts(const std::vector<Transcript>& transcripts) {
     RunOptions options;
     options.input = transcript.input;
     options.environment = transcript.environment;
-    const auto result = run_program(programs::path(transcript.program), options);
+    const auto result = run_program(programs::command(transcript.program), options);
     EXPECT_EQ(result.out, transcript.out);
     EXPECT_EQ(result.err, transcript.err);
     EXPECT_EQ(result.status, transcript.err.empty() ? 0 : 1);
@@ -137,6 +137,9 @@ TEST(Transcripts, MinmaxWritesTheLargestThenTheSmallest) {
 }
 
 TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program";
+  }
   const std::string lost = "guessing: entier attendu, trouve la fin de la saisie\n";
   const auto secret = playing_against;
   expect_transcripts({
@@ -181,6 +184,9 @@ TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
 }
 
 TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOwnBytes) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "a pseudo-terminal is a Linux terminal";
+  }
   const std::string as_utf8 =
       "Entrez deux nombre \xC3\xA0 \xC3\xA9"
       "changer\n";
@@ -204,7 +210,7 @@ TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOw
     options.input = "3 7\n";
     options.output = row.target;
     options.environment = row.environment;
-    const auto result = run_program(programs::path("swapper"), options);
+    const auto result = run_program(programs::command("swapper"), options);
     EXPECT_EQ(result.out, row.prompt + exchanged);
     EXPECT_EQ(result.status, 0);
   }
@@ -219,10 +225,7 @@ TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
       RunOptions options;
       options.input = endless_entries;
       options.output = target;
-      if (program == "guessing") {
-        options.environment = playing_against(42);
-      }
-      const auto result = run_program(programs::path(program), options);
+      const auto result = run_program(programs::command(program), options);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.err, program + ": ecriture impossible sur la sortie standard : " +
                                 (full ? "No space left on device" : "Bad file descriptor") + "\n");

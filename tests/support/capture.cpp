@@ -1,6 +1,10 @@
 #include "capture.hpp"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -12,52 +16,57 @@ namespace testing_support {
 
 namespace {
 
-int temporary_file() {
-  std::array<char, 32> name{"/tmp/console-test-XXXXXX"};
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    throw std::runtime_error("mkstemp failed");
+constexpr int standard_output = 1;
+
+// An anonymous file, removed when closed.
+std::FILE* temporary_file() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) {
+    throw std::runtime_error("no temporary file");
   }
-  ::unlink(name.data());
-  return fd;
+  return file;
 }
 
 }  // namespace
 
 std::string read_whole_file(int fd) {
+  const auto position = ::lseek(fd, 0, SEEK_CUR);
+  ::lseek(fd, 0, SEEK_SET);
   std::string content;
   std::array<char, 4096> chunk{};
-  for (off_t offset = 0;;) {
-    const ssize_t count = ::pread(fd, chunk.data(), chunk.size(), offset);
+  for (;;) {
+    const auto count = ::read(fd, chunk.data(), static_cast<unsigned>(chunk.size()));
     if (count <= 0) {
+      ::lseek(fd, position, SEEK_SET);
       return content;
     }
     content.append(chunk.data(), static_cast<std::size_t>(count));
-    offset += count;
   }
 }
 
 std::string capture_standard_output(const std::function<void()>& action) {
   console::out().flush();
-  const int file = temporary_file();
-  const int saved = ::dup(STDOUT_FILENO);
-  ::dup2(file, STDOUT_FILENO);
+  std::FILE* file = temporary_file();
+  const int saved = ::dup(standard_output);
+  ::dup2(::fileno(file), standard_output);
   action();
   console::out().flush();
-  ::dup2(saved, STDOUT_FILENO);
+  ::dup2(saved, standard_output);
   ::close(saved);
-  std::string captured = read_whole_file(file);
-  ::close(file);
+  std::string captured = read_whole_file(::fileno(file));
+  static_cast<void>(std::fclose(file));
   return captured;
 }
 
-TemporaryInput::TemporaryInput(const std::string& content) : fd_(temporary_file()) {
-  if (::write(fd_, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
-      ::lseek(fd_, 0, SEEK_SET) != 0) {
+TemporaryInput::TemporaryInput(const std::string& content) : file_(temporary_file()) {
+  if (std::fwrite(content.data(), 1, content.size(), file_) != content.size() ||
+      std::fflush(file_) != 0 || ::lseek(fd(), 0, SEEK_SET) != 0) {
     throw std::runtime_error("cannot prepare the temporary input");
   }
 }
 
-TemporaryInput::~TemporaryInput() { ::close(fd_); }
+TemporaryInput::~TemporaryInput() { static_cast<void>(std::fclose(file_)); }
+
+int TemporaryInput::fd() const { return ::fileno(file_); }
 
 }  // namespace testing_support

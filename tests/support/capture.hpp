@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,10 +18,10 @@ class TemporaryInput {
   TemporaryInput& operator=(const TemporaryInput&) = delete;
   ~TemporaryInput();
 
-  [[nodiscard]] int fd() const { return fd_; }
+  [[nodiscard]] int fd() const;
 
  private:
-  int fd_;
+  std::FILE* file_;
 };
 
 /// Everything in the file behind `fd`, from its start.

@@ -82,8 +82,8 @@ std::vector<char*> environment_with(std::vector<std::string>& extra) {
   return all;
 }
 
-// Starts `path` with the given ends as its standard streams (-1: closed).
-pid_t spawn(const std::string& path, const LaunchOptions& options, int in, int out, int err) {
+// Starts `command` with the given ends as its standard streams (-1: closed).
+pid_t spawn(Command command, const LaunchOptions& options, int in, int out, int err) {
   std::vector<std::string> extra = options.environment;
   std::vector<char*> environment = environment_with(extra);
   if (options.non_blocking) {
@@ -92,8 +92,11 @@ pid_t spawn(const std::string& path, const LaunchOptions& options, int in, int o
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
   }
-  std::string program = path;
-  std::array<char*, 2> arguments{program.data(), nullptr};
+  std::vector<char*> arguments;
+  for (std::string& word : command) {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) {
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
@@ -113,7 +116,7 @@ pid_t spawn(const std::string& path, const LaunchOptions& options, int in, int o
       const rlimit limit{options.address_space_limit, options.address_space_limit};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    ::execve(program.c_str(), arguments.data(), environment.data());
+    ::execve(arguments.front(), arguments.data(), environment.data());
     ::_exit(127);
   }
   return pid;
@@ -150,7 +153,7 @@ int remaining_ms(Clock::time_point deadline) {
 
 }  // namespace
 
-RunResult run_program(const std::string& path, const RunOptions& options) {
+RunResult run_program(const Command& command, const RunOptions& options) {
   static_cast<void>(
       ::signal(SIGPIPE, SIG_IGN));  // a program that stops reading early must not kill the test
   Pipe in = make_pipe();
@@ -168,7 +171,7 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
   } else if (options.input_source == InputSource::closed) {
     in_source = -1;
   }
-  const pid_t pid = spawn(path, options, in_source, out_target, err.write_end);
+  const pid_t pid = spawn(command, options, in_source, out_target, err.write_end);
   if (in_source != in.read_end) {
     close_fd(in_source);
   }
@@ -231,12 +234,12 @@ RunResult run_program(const std::string& path, const RunOptions& options) {
   return result;
 }
 
-Conversation::Conversation(const std::string& path, const LaunchOptions& options) {
+Conversation::Conversation(const Command& command, const LaunchOptions& options) {
   static_cast<void>(::signal(SIGPIPE, SIG_IGN));
   Pipe in = make_pipe();
   Pipe out = make_pipe();
   Pipe err = make_pipe();
-  pid_ = spawn(path, options, in.read_end, out.write_end, err.write_end);
+  pid_ = spawn(command, options, in.read_end, out.write_end, err.write_end);
   ::close(in.read_end);
   ::close(out.write_end);
   ::close(err.write_end);

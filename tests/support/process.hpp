@@ -42,13 +42,16 @@ struct RunResult {
   std::chrono::microseconds cpu_time{0};  // user and system time the child used
 };
 
-/// Runs the program at `path` without arguments and collects everything it writes.
-RunResult run_program(const std::string& path, const RunOptions& options = {});
+/// A program's path, then its arguments.
+using Command = std::vector<std::string>;
+
+/// Runs `command` and collects everything it writes.
+RunResult run_program(const Command& command, const RunOptions& options = {});
 
 /// A program running with its standard streams on pipes, talked to one step at a time.
 class Conversation {
  public:
-  explicit Conversation(const std::string& path, const LaunchOptions& options = {});
+  explicit Conversation(const Command& command, const LaunchOptions& options = {});
   Conversation(const Conversation&) = delete;
   Conversation& operator=(const Conversation&) = delete;
   ~Conversation();

@@ -6,45 +6,7 @@
 set -euo pipefail
 guessing=$1 swapper=$2 preload=$3
 
-# CTest reports status 77 as a skip.
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped" >&2; exit 77; }
-server="console-test-$$"
-export LC_ALL=C.UTF-8  # the terminal itself shows UTF-8; each program gets its own locale below
-trap 'tmux -L "$server" kill-server 2>/dev/null || true' EXIT
-
-# The pane as text, trailing blanks and empty lines at the end dropped.
-screen() {
-  tmux -L "$server" capture-pane -p -t test | sed 's/[[:space:]]*$//' |
-    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-}
-
-wait_for() {
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  printf 'never on the screen: %s\nscreen:\n%s\n' "$1" "$(screen)" >&2
-  exit 1
-}
-
-expect_screen() {
-  local shown
-  shown=$(screen)
-  if [[ "$shown" != "$1" ]]; then
-    printf 'expected the screen:\n%s\n---- found:\n%s\n' "$1" "$shown" >&2
-    exit 1
-  fi
-}
-
-start() {
-  tmux -L "$server" kill-session -t test 2>/dev/null || true
-  tmux -u -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
-}
-
-type_line() {
-  tmux -L "$server" send-keys -t test -l "$1"
-  tmux -L "$server" send-keys -t test Enter
-}
+source "$(dirname "$0")/tmux_session.sh"
 
 start "env LD_PRELOAD='$preload' GUESSING_SECRET=42 '$guessing'"
 wait_for "donner un nombre entre 0 & 100"

@@ -49,20 +49,29 @@ TEST(FormatGeneral, FollowsTheDefaultNotation) {
   }
 }
 
+// Sets PRINTF_EXPONENT_DIGITS, or removes it (Windows removes a variable set to "").
+void set_exponent_digits(const std::optional<std::string>& setting) {
+#ifdef _WIN32
+  _putenv_s("PRINTF_EXPONENT_DIGITS", setting.value_or("").c_str());
+#else
+  if (setting) {
+    ::setenv("PRINTF_EXPONENT_DIGITS", setting->c_str(), 1);
+  } else {
+    ::unsetenv("PRINTF_EXPONENT_DIGITS");
+  }
+#endif
+}
+
 TEST(ExponentDigits, TwoOnlyWhenTheSettingBeginsWithZeroOneOrTwo) {
   const std::pair<std::optional<std::string>, int> rows[] = {
       {std::nullopt, 3}, {"", 3}, {"2", 2}, {"0", 2}, {"1x", 2}, {"3", 3}, {"a2", 3}, {" 2", 3},
   };
   for (const auto& [setting, expected] : rows) {
     SCOPED_TRACE(setting.value_or("(unset)"));
-    if (setting) {
-      ::setenv("PRINTF_EXPONENT_DIGITS", setting->c_str(), 1);
-    } else {
-      ::unsetenv("PRINTF_EXPONENT_DIGITS");
-    }
+    set_exponent_digits(setting);
     EXPECT_EQ(console::exponent_digits_from_environment(), expected);
   }
-  ::unsetenv("PRINTF_EXPONENT_DIGITS");
+  set_exponent_digits(std::nullopt);
 }
 
 template <typename T>

@@ -47,8 +47,8 @@ class Output {
   std::string pending_;
 };
 
-/// The process's standard output, in UTF-8 on a UTF-8 terminal (see `encoding_for`); flushed
-/// and closed when the process exits normally.
+/// The process's standard output, in the encoding its terminal or console shows; flushed and
+/// closed when the process exits normally.
 Output& out();
 
 }  // namespace console

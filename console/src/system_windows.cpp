@@ -1,0 +1,58 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "system.hpp"
+
+namespace console::system {
+
+namespace {
+
+// The CRT's calls take an unsigned int count.
+unsigned int clamped(std::size_t size) {
+  return size > INT_MAX ? static_cast<unsigned int>(INT_MAX) : static_cast<unsigned int>(size);
+}
+
+HANDLE handle_of(int fd) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));  // NOLINT(performance-no-int-to-ptr)
+}
+
+bool is_console(int fd) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle_of(fd), &mode) != 0;
+}
+
+}  // namespace
+
+long read(int fd, char* buffer, std::size_t size) { return ::_read(fd, buffer, clamped(size)); }
+
+long write(int fd, const char* text, std::size_t size) { return ::_write(fd, text, clamped(size)); }
+
+int close(int fd) { return ::_close(fd); }
+
+void prepare_standard_stream(int fd) {
+  const bool console_input = fd == standard_input && is_console(fd);
+  static_cast<void>(::_setmode(fd, console_input ? _O_TEXT : _O_BINARY));
+}
+
+Encoding encoding_of(int fd) { return is_console(fd) ? Encoding::console : Encoding::windows_1252; }
+
+bool write_console(int fd, std::u16string_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const auto count = static_cast<DWORD>(clamped(text.size()));
+    if (::WriteConsoleW(handle_of(fd), text.data(), count, &written, nullptr) == 0 ||
+        written == 0) {
+      return false;
+    }
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+std::string_view argv0() { return __argv[0]; }
+
+}  // namespace console::system
