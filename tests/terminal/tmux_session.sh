@@ -41,3 +41,20 @@ type_line() {
   tmux -L "$server" send-keys -t test Enter
 }
 
+# Starts swapper with the command $1 and exchanges 3 and 7: its prompt must be alone on the
+# screen until then, showing its accented letters.
+play_swapper_showing_letters() {
+  start "$1"
+  wait_for "Entrez deux nombre"
+  sleep 0.2
+  expect_screen "Entrez deux nombre à échanger"
+  type_line "3 7"
+  wait_for "exit status"
+  expect_screen "Entrez deux nombre à échanger
+3 7
+7
+3
+3
+7
+exit status 0"
+}

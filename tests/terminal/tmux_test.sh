@@ -35,19 +35,7 @@ Trop petit ! Re-essayer :
 YOUPI, tavik va te sucer pour ta win en 3 coups
 exit status 0"
 
-start "env LC_ALL=C.UTF-8 '$swapper'"
-wait_for "Entrez deux nombre"
-sleep 0.2
-expect_screen "Entrez deux nombre à échanger"
-type_line "3 7"
-wait_for "exit status"
-expect_screen "Entrez deux nombre à échanger
-3 7
-7
-3
-3
-7
-exit status 0"
+play_swapper_showing_letters "env LC_ALL=C.UTF-8 '$swapper'"
 
 # In the C locale the prompt's two bytes go out as they are, which a UTF-8 terminal cannot show.
 start "env LC_ALL=C '$swapper'"

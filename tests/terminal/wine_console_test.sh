@@ -7,17 +7,5 @@ wine=$1 swapper=$2
 
 source "$(dirname "$0")/tmux_session.sh"
 
-start "'$wine' '$swapper'"
-wait_for "Entrez deux nombre"
-sleep 0.2
-expect_screen "Entrez deux nombre à échanger"
-type_line "3 7"
-wait_for "exit status"
-expect_screen "Entrez deux nombre à échanger
-3 7
-7
-3
-3
-7
-exit status 0"
+play_swapper_showing_letters "'$wine' '$swapper'"
 echo "the Windows swapper shows its accented prompt on a console"
