@@ -99,17 +99,22 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   EXPECT_EQ(result.status, 1);
 }
 
-TEST(ClosedPipe, StopsTheProgramWithSigpipeAsItStopsCat) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "SIGPIPE is a POSIX signal";
-  }
+// A reader that quits early: POSIX stops the program with SIGPIPE, as it stops cat; Windows has
+// no such signal, and the write fails like any other.
+TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
   testing_support::Conversation program(programs::command("birthyear"));
   EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
   program.stop_reading();
   program.send("20\n");
   const auto result = program.finish();
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 128 + SIGPIPE);
+  if (programs::run_directly()) {
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 128 + SIGPIPE);
+  } else {
+    EXPECT_EQ(result.err,
+              "birthyear: ecriture impossible sur la sortie standard : Invalid argument\n");
+    EXPECT_EQ(result.status, 1);
+  }
 }
 
 TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {

@@ -85,6 +85,7 @@ TEST(Transcripts, SwapperExchangesTwiceAndWritesBothPairs) {
   expect_transcripts({
       {"swapper", "3 7\n", prompt + "7\n3\n3\n7\n", ""},
       {"swapper", "5\n5\n", prompt + "5\n5\n5\n5\n", ""},
+      {"swapper", "5\r\n5\r\n", prompt + "5\n5\n5\n5\n", ""},  // a Windows line end
       {"swapper", "-1 2", prompt + "2\n-1\n-1\n2\n", ""},
       {"swapper", "-2147483648 2147483647",
        prompt + "2147483647\n-2147483648\n-2147483648\n2147483647\n", ""},
