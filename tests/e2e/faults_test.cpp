@@ -37,34 +37,51 @@ std::vector<std::string> with_fault(const std::string& setting) {
 const std::string cannot_read = ": lecture impossible sur l'entree standard : ";
 
 TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the faults are preloaded into the program";
-  }
   struct Row {
     const char* program;
     InputSource source;
-    std::vector<std::string> environment;
+    std::vector<std::string> environment;  // with a preload, on Linux only
     std::string out;
     const char* cause;
+    const char* windows_cause;  // as the Windows C runtime names it
   };
   const Row rows[] = {
       {"birthyear", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt,
-       "Input/output error"},
+       "Input/output error", nullptr},
       {"minmax", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0),
-       "Input/output error"},
-      {"birthyear", InputSource::directory, {}, birthyear_prompt, "Is a directory"},
-      {"twopoints", InputSource::directory, {}, twopoints_prompt, "Is a directory"},
-      {"swapper", InputSource::closed, {}, swapper_prompt, "Bad file descriptor"},
+       "Input/output error", nullptr},
+      {"birthyear",
+       InputSource::directory,
+       {},
+       birthyear_prompt,
+       "Is a directory",
+       "Invalid argument"},
+      {"twopoints",
+       InputSource::directory,
+       {},
+       twopoints_prompt,
+       "Is a directory",
+       "Invalid argument"},
+      {"swapper",
+       InputSource::closed,
+       {},
+       swapper_prompt,
+       "Bad file descriptor",
+       "Invalid argument"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.program) + ": " + row.cause);
+    const char* cause = programs::run_directly() ? row.cause : row.windows_cause;
+    if (cause == nullptr) {
+      continue;  // the fault is preloaded into the program
+    }
+    SCOPED_TRACE(std::string(row.program) + ": " + cause);
     RunOptions options;
     options.input = "123\n";
     options.input_source = row.source;
     options.environment = row.environment;
     const auto result = run_program(programs::command(row.program), options);
     EXPECT_EQ(result.out, row.out);
-    EXPECT_EQ(result.err, row.program + cannot_read + row.cause + "\n");
+    EXPECT_EQ(result.err, row.program + cannot_read + cause + "\n");
     EXPECT_EQ(result.status, 1);
   }
 }
