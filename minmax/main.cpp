@@ -13,8 +13,10 @@ int main() {
     number = console::require_int32();
     ++i;
   }
-  const auto [valMin, valMax] = std::minmax_element(tab.begin(), tab.end());
-  console::out() << "Max :" << *valMax << console::line_end;
-  console::out() << "Min :" << *valMin << console::line_end;
+  const auto [lowest, highest] = std::minmax_element(tab.begin(), tab.end());
+  const std::int32_t valMin = *lowest;
+  const std::int32_t valMax = *highest;
+  console::out() << "Max :" << valMax << console::line_end;
+  console::out() << "Min :" << valMin << console::line_end;
   return 0;
 }

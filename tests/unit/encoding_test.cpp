@@ -27,4 +27,9 @@ TEST(Windows1252ToUtf8, ConvertsEveryByteToItsLetter) {
   }
 }
 
+TEST(Windows1252ToUtf16, GivesEachByteItsOneUnit) {
+  EXPECT_EQ(console::windows_1252_to_utf16("a \xE0\xE9\x80\x9F\x81\xFF"),
+            u"a \u00E0\u00E9\u20AC\u0178\uFFFD\u00FF");
+}
+
 }  // namespace
