@@ -1,3 +1,23 @@
+# link_console(<target>)
+#
+# Links the executable <target> with the console library, which names the program in its error
+# lines after argv[0], or after <target> when argv[0] gives no usable name: <target> is compiled
+# in as the name the program was built as.
+function(link_console target)
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}_built_name.cpp")
+  file(
+    CONFIGURE
+    OUTPUT "${source}"
+    CONTENT
+      [[#include "console/failure.hpp"
+
+const std::string_view console::built_name = "@target@";
+]]
+    @ONLY)
+  target_sources(${target} PRIVATE "${source}")
+  target_link_libraries(${target} PRIVATE console)
+endfunction()
+
 # add_console_program(<name> [CLASSES <class>...])
 #
 # Builds the program <name> from <name>/main.cpp. Its classes, <name>/src/<class>.cpp with their
@@ -6,7 +26,8 @@
 function(add_console_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CLASSES")
   add_executable(${name} ${name}/main.cpp)
-  target_link_libraries(${name} PRIVATE console project_options)
+  link_console(${name})
+  target_link_libraries(${name} PRIVATE project_options)
   lean_program_linking(${name})
   if(arg_CLASSES)
     list(TRANSFORM arg_CLASSES PREPEND "${name}/src/")

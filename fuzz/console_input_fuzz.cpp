@@ -1,6 +1,7 @@
 // For any input, any mix of integer and real reads, and any way the input is cut into the pieces
 // that successive reads of the descriptor return: every read gives the same outcome as when the
-// whole input arrives at once, and the input is used up in a bounded number of reads.
+// whole input arrives at once (a refused word showing the part of it that had arrived), and the
+// input is used up in a bounded number of reads.
 //
 // Input layout: 8 bytes choosing the reads (even: integer, odd: real), 8 bytes choosing the
 // piece sizes (1 to 256, in turn), then the text.
@@ -76,10 +77,12 @@ struct Outcome {
   double value;
   std::string refused;
 
-  bool operator==(const Outcome& other) const {
+  // The same read, where a refused word shows only what of it had arrived.
+  [[nodiscard]] bool agrees_with(const Outcome& whole) const {
     // No read gives a NaN; the sign tells 0 from -0.
-    return status == other.status && value == other.value &&
-           std::signbit(value) == std::signbit(other.value) && refused == other.refused;
+    return status == whole.status && value == whole.value &&
+           std::signbit(value) == std::signbit(whole.value) &&
+           refused.empty() == whole.refused.empty() && whole.refused.starts_with(refused);
   }
 };
 
@@ -112,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (; step < bound; ++step) {
     const bool integer = reads[step % reads.size()] % 2 == 0;
     const Outcome expected = read_one(at_once, integer);
-    require(read_one(piece_by_piece, integer) == expected, "pieces read as the whole input");
+    require(read_one(piece_by_piece, integer).agrees_with(expected),
+            "pieces read as the whole input");
     if (expected.status == ReadStatus::end_of_input) {
       break;
     }

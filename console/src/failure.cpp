@@ -13,14 +13,16 @@ namespace console {
 
 namespace {
 
-// The word as it can stand in a one-line message: shortened, other bytes than printable ASCII
-// written as \xHH.
+bool is_printable_ascii(char c) { return c >= 0x20 && c < 0x7F; }
+
+// The word as it can stand in a one-line message, shortened: every byte but printable ASCII, the
+// quote and the backslash included, written as \xHH, so that the line reads back to its bytes.
 std::string quoted(std::string_view word) {
   constexpr std::array<char, 17> hex{"0123456789ABCDEF"};
   std::string text = "\"";
   for (const char c : word.substr(0, shown_word_length)) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (is_printable_ascii(c) && c != '"' && c != '\\') {
       text.push_back(c);
     } else {
       text.append("\\x").append({hex[byte >> 4U], hex[byte & 0xFU]});
@@ -30,7 +32,10 @@ std::string quoted(std::string_view word) {
   return text;
 }
 
-// The base name of argv[0], without the ".exe" that Windows adds.
+// The name that starts each error line: the base name of argv[0] without the ".exe" that Windows
+// adds, as the user called the program (a copy or a link keeps its own name, as with any command),
+// unless that is empty or holds bytes that would break or colour the line (a newline, an escape
+// sequence): then the name the program was built as, so that the line still says who wrote it.
 std::string_view program_name() {
   std::string_view name = system::argv0();
   name.remove_prefix(std::min(name.size(), name.find_last_of("/\\") + 1));
@@ -38,10 +43,12 @@ std::string_view program_name() {
   const auto same_letter = [](char expected, char c) {
     return expected == std::tolower(static_cast<unsigned char>(c));
   };
-  const bool has_suffix =
-      name.size() > suffix.size() &&
-      std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), same_letter);
-  return has_suffix ? name.substr(0, name.size() - suffix.size()) : name;
+  if (name.size() > suffix.size() &&
+      std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), same_letter)) {
+    name.remove_suffix(suffix.size());
+  }
+  const bool usable = !name.empty() && std::all_of(name.begin(), name.end(), is_printable_ascii);
+  return usable ? name : built_name;
 }
 
 // Installed before main, so that no allocation in any program can end in std::bad_alloc.

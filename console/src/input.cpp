@@ -33,6 +33,9 @@ ReadResult<double> Input::read_double() {
 template <typename T>
 ReadResult<T> Input::read(NumberScanner::Kind kind,
                           ReadResult<T> (NumberScanner::*convert)() const) {
+  if (inside_refused_word_) {
+    drop_rest_of_word();
+  }
   refused_word_.clear();
   while (has_next() && is_space(block_[position_])) {
     ++position_;
@@ -51,19 +54,19 @@ ReadResult<T> Input::read(NumberScanner::Kind kind,
   if (result.status == ReadStatus::number) {
     refused_word_.clear();
   } else {
-    drop_rest_of_word();
+    show_what_has_arrived();
   }
   return result;
 }
 
 // Whether a character stands at the read position, reading more input when none is buffered.
-bool Input::has_next() { return position_ < end_ || fill(); }
+bool Input::has_next() { return position_ < end_ || fill(Wait::yes); }
 
 // Whether the text after an integer's digits makes a decimal number of it. Reads ahead only as
 // far as that takes, so that an integer that ends its line never waits for the next one.
 bool Input::integer_goes_on_as_decimal() {
   for (std::size_t wanted = 1;; ++wanted) {
-    while (end_ - position_ < wanted && fill()) {
+    while (end_ - position_ < wanted && fill(Wait::yes)) {
     }
     const std::size_t available = std::min(wanted, end_ - position_);
     const auto answer = continues_as_decimal({block_.data() + position_, available});
@@ -81,16 +84,27 @@ void Input::take_next() {
   ++position_;
 }
 
-void Input::drop_rest_of_word() {
-  while (has_next() && !is_space(block_[position_])) {
+// A refusal is reported at once: the word shows what of it has arrived, and the next read drops
+// the rest, waiting for it if it must, so that a word is refused once however it arrives.
+void Input::show_what_has_arrived() {
+  inside_refused_word_ = true;
+  while (refused_word_.size() < kept_word_length && (position_ < end_ || fill(Wait::no)) &&
+         !is_space(block_[position_])) {
     take_next();
   }
 }
 
+void Input::drop_rest_of_word() {
+  while (has_next() && !is_space(block_[position_])) {
+    ++position_;
+  }
+  inside_refused_word_ = false;
+}
+
 // Reads more input after what is still unread (at most a few characters), moved to the front;
-// false once input has ended.
-bool Input::fill() {
-  if (ended_) {
+// false once input has ended, or with `Wait::no` when none has arrived.
+bool Input::fill(Wait wait) {
+  if (ended_ || (wait == Wait::no && !system::input_arrived(fd_))) {
     return false;
   }
   const std::size_t unread = end_ - position_;

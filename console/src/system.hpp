@@ -18,6 +18,10 @@ inline constexpr int standard_error = 2;
 /// call that a signal interrupted.
 long read(int fd, char* buffer, std::size_t size);
 
+/// Whether a `read` of `fd` would return at once, with input, its end or an error. Windows: always
+/// false, so that a reader never takes more than what it already holds without waiting.
+bool input_arrived(int fd);
+
 /// Writes up to `size` bytes, as `read` reads them.
 long write(int fd, const char* text, std::size_t size);
 
@@ -34,7 +38,7 @@ Encoding encoding_of(int fd);
 /// Writes `text` to the Windows console behind `fd`: true when it was all written.
 bool write_console(int fd, std::u16string_view text);
 
-/// The program's argv[0], as the system keeps it from start-up.
+/// The program's argv[0], as the system keeps it from start-up; empty when there was none.
 std::string_view argv0();
 
 }  // namespace console::system

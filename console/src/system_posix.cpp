@@ -59,6 +59,11 @@ long read(int fd, char* buffer, std::size_t size) {
   return retry(fd, POLLIN, [&] { return ::read(fd, buffer, size); });
 }
 
+bool input_arrived(int fd) {
+  pollfd watched{fd, POLLIN, 0};
+  return ::poll(&watched, 1, 0) > 0;
+}
+
 long write(int fd, const char* text, std::size_t size) {
   return retry(fd, POLLOUT, [&] { return ::write(fd, text, size); });
 }
@@ -75,12 +80,13 @@ bool write_console(int /*fd*/, std::u16string_view /*text*/) { return false; }
 
 std::string_view argv0() {
 #if defined(__GLIBC__)
-  return program_invocation_name;
+  const char* name = program_invocation_name;
 #elif defined(__APPLE__)
-  return **_NSGetArgv();
+  const char* name = (*_NSGetArgv())[0];
 #else
-  return getprogname();
+  const char* name = getprogname();
 #endif
+  return name != nullptr ? name : "";  // started with no arguments at all
 }
 
 }  // namespace console::system

@@ -29,6 +29,8 @@ bool is_console(int fd) {
 
 long read(int fd, char* buffer, std::size_t size) { return ::_read(fd, buffer, clamped(size)); }
 
+bool input_arrived(int /*fd*/) { return false; }
+
 long write(int fd, const char* text, std::size_t size) { return ::_write(fd, text, clamped(size)); }
 
 int close(int fd) { return ::_close(fd); }
@@ -53,6 +55,9 @@ bool write_console(int fd, std::u16string_view text) {
   return true;
 }
 
-std::string_view argv0() { return __argv[0]; }
+std::string_view argv0() {
+  const char* name = __argv != nullptr ? __argv[0] : nullptr;
+  return name != nullptr ? name : "";  // started with no arguments at all
+}
 
 }  // namespace console::system

@@ -40,6 +40,12 @@ void expect_conversation(const char* program_name, const std::vector<Step>& step
 
 using namespace expected;
 
+LaunchOptions against(int secret) {
+  LaunchOptions options;
+  options.environment = playing_against(secret);
+  return options;
+}
+
 TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
   expect_conversation("twopoints", {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
   expect_conversation("swapper", {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
@@ -63,9 +69,53 @@ TEST(Conversation, GuessingAnswersEachEntryAgainstAKnownSecret) {
   }
   expect_conversation(
       "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
-      success(3), {playing_against(42)});
+      success(3), against(42));
   expect_conversation("guessing", {{opening, "50 150 20 42\n"}},
-                      too_big + refusal + too_small + success(3), {playing_against(42)});
+                      too_big + refusal + too_small + success(3), against(42));
+}
+
+// A word is refused as soon as a character shows that it is no number: neither the rest of a word
+// typed slowly nor the end of an endless one (a stream of zero bytes) is waited for.
+TEST(Conversation, AWordIsRefusedAsSoonAsItCannotBeANumber) {
+  const std::string zeros(4096, '\0');
+  const std::string zeros_shown = "\"" + repeated("\\x00", 40) + "...\"\n";
+  struct Row {
+    const char* program;
+    std::string shown;
+    std::string typed;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"birthyear", birthyear_prompt, "vingt", "birthyear: entier attendu, trouve \"vingt\"\n"},
+      {"birthyear", birthyear_prompt, zeros, "birthyear: entier attendu, trouve " + zeros_shown},
+      {"swapper", swapper_prompt, "3 " + zeros, "swapper: entier attendu, trouve " + zeros_shown},
+      {"minmax", minmax_prompt(0), zeros, "minmax: entier attendu, trouve " + zeros_shown},
+      {"twopoints", twopoints_prompt, "1.5 x", "twopoints: nombre attendu, trouve \"x\"\n"},
+      {"twopoints", twopoints_prompt, zeros, "twopoints: nombre attendu, trouve " + zeros_shown},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + " given " + testing::PrintToString(row.typed));
+    Conversation program(programs::command(row.program));
+    EXPECT_EQ(program.read_until(row.shown), row.shown);
+    program.send(row.typed);
+    const auto result = program.wait(2s);  // standard input stays open
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// guessing refuses a word at once too, and drops its rest before the next entry, so that a word
+// typed in two goes is refused once.
+TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program";
+  }
+  expect_conversation("guessing", {{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1),
+                      against(42));
+  expect_conversation("guessing", {{opening, std::string(4096, '\0')}, {refusal, " 42\n"}},
+                      success(1), against(42));
 }
 
 // Plays against whatever secret the clock gives, as a player would, halving the range after each

@@ -102,6 +102,37 @@ TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
   EXPECT_EQ(result.status, 1);
 }
 
+// Whatever argv[0] holds, the error line stays one line and names the program: after argv[0]
+// when it gives a name that can stand in a line, and otherwise as the program was built.
+TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
+  if (!programs::run_directly()) {
+    GTEST_SKIP() << "the arguments are the runner's";
+  }
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* name;
+  };
+  const Row rows[] = {
+      {{}, "birthyear"},  // started with no arguments at all
+      {{""}, "birthyear"},
+      {{"dir/"}, "birthyear"},
+      {{"two\nlines"}, "birthyear"},
+      {{"\x1B[31mred"}, "birthyear"},
+      {{"caf\xC3\xA9"}, "birthyear"},
+      {{"/elsewhere/renamed", "an argument"}, "renamed"},
+      {{"C:\\games\\AGE.EXE"}, "AGE"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("argv " + testing::PrintToString(row.arguments));
+    RunOptions options;
+    options.input = "vingt";
+    options.arguments = row.arguments;
+    const auto result = run_program(programs::command("birthyear"), options);
+    EXPECT_EQ(result.err, std::string(row.name) + ": entier attendu, trouve \"vingt\"\n");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
 TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   if (!programs::run_directly()) {
     GTEST_SKIP() << "the faults are preloaded into the program";

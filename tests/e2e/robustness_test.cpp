@@ -31,18 +31,20 @@ using testing_support::RunOptions;
 constexpr std::string_view white_space = " \t\n\v\f\r";
 constexpr std::string_view digits = "0123456789";
 
-// One entry as the README's rules read it: a number, the end of input, or a refused word (the
-// whole word up to white space, shown in the error line) with the reason it was refused.
+// One entry as the README's rules read it: a number, the end of input, or a refused word with the
+// reason it was refused. The error line shows the word up to white space, or only its part before
+// the input's cut when the program refused it before the rest arrived.
 struct Entry {
   enum class Kind { number, end, not_a_number, out_of_range } kind = Kind::end;
   std::int64_t integer = 0;
   double real = 0;
   std::string word;
+  std::string word_before_cut;
 };
 
 class ModelReader {
  public:
-  explicit ModelReader(std::string_view input) : rest_(input) {}
+  ModelReader(std::string_view input, std::size_t cut) : input_(input), rest_(input), cut_(cut) {}
 
   Entry next_integer() {
     if (!skip_space()) {
@@ -61,7 +63,7 @@ class ModelReader {
       return refuse(Entry::Kind::out_of_range);
     }
     rest_.remove_prefix(end);
-    return {Entry::Kind::number, value, 0, ""};
+    return {Entry::Kind::number, value, 0, "", ""};
   }
 
   Entry next_real() {
@@ -87,7 +89,7 @@ class ModelReader {
       return refuse(Entry::Kind::out_of_range);
     }
     rest_.remove_prefix(text.size());
-    return {Entry::Kind::number, 0, value, ""};
+    return {Entry::Kind::number, 0, value, "", ""};
   }
 
  private:
@@ -112,39 +114,55 @@ class ModelReader {
 
   Entry refuse(Entry::Kind why) {
     const std::size_t end = std::min(rest_.find_first_of(white_space), rest_.size());
-    Entry refused{why, 0, 0, std::string(rest_.substr(0, end))};
+    const std::size_t start = input_.size() - rest_.size();
+    const std::size_t before_cut = cut_ > start && cut_ < start + end ? cut_ - start : end;
+    Entry refused{why, 0, 0, std::string(rest_.substr(0, end)),
+                  std::string(rest_.substr(0, before_cut))};
     rest_.remove_prefix(end);
     return refused;
   }
 
+  std::string_view input_;
   std::string_view rest_;
+  std::size_t cut_;
 };
 
+// What a program writes; a refused word gives one of two error lines, as the program saw it.
 struct Outcome {
   std::string out;
   std::string err;
+  std::string err_when_cut = err;
 };
 
-// The error line, as the README describes it.
-std::string error_line(const std::string& program, const char* expected, const Entry& entry) {
+// The error line, as the README describes it, showing `word`.
+std::string error_line(const std::string& program, const char* expected, const Entry& entry,
+                       const std::string& word) {
   std::string line = program + ": " + expected + " attendu, trouve ";
   if (entry.kind == Entry::Kind::end) {
     return line + "la fin de la saisie\n";
   }
   line += '"';
-  for (const char c : entry.word.substr(0, 40)) {
+  for (const char c : word.substr(0, 40)) {
     const auto byte = static_cast<unsigned char>(c);
     std::array<char, 5> escaped{};
     static_cast<void>(std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte));
-    line += byte >= 0x20 && byte < 0x7F ? std::string(1, c) : std::string(escaped.data());
+    const bool plain = byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+    line += plain ? std::string(1, c) : std::string(escaped.data());
   }
-  line += entry.word.size() > 40 ? "...\"" : "\"";
+  line += word.size() > 40 ? "...\"" : "\"";
   if (entry.kind == Entry::Kind::out_of_range) {
     line += " (hors limites)";
-  } else if (entry.word.starts_with(',')) {
+  } else if (word.starts_with(',')) {
     line += " (le separateur decimal est le point)";
   }
   return line + "\n";
+}
+
+// The program stopped at `entry` after writing `out`.
+Outcome stopped(const std::string& out, const std::string& program, const char* expected,
+                const Entry& entry) {
+  return {out, error_line(program, expected, entry, entry.word),
+          error_line(program, expected, entry, entry.word_before_cut)};
 }
 
 // %g with six digits, the exponent widened to three digits.
@@ -165,7 +183,7 @@ Outcome twopoints_model(ModelReader& reader) {
   while (coordinates.size() < 4) {
     const Entry entry = reader.next_real();
     if (entry.kind != Entry::Kind::number) {
-      return {outcome.out, error_line("twopoints", "nombre", entry)};
+      return stopped(outcome.out, "twopoints", "nombre", entry);
     }
     coordinates.push_back(entry.real);
   }
@@ -183,7 +201,7 @@ std::optional<Outcome> read_integers(const std::string& program, ModelReader& re
     outcome.out += prompt(numbers.size());
     const Entry entry = reader.next_integer();
     if (entry.kind != Entry::Kind::number) {
-      return Outcome{outcome.out, error_line(program, "entier", entry)};
+      return stopped(outcome.out, program, "entier", entry);
     }
     numbers.push_back(entry.integer);
   }
@@ -299,6 +317,7 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session,
       "abc",
       "\xE9",
       "\x01",
+      "\"\\x41",
       repeated("9", 5000),
       "0." + repeated("0", 400) + "1",
       repeated("0", 4095) + "7",
@@ -359,11 +378,13 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
                    testing::PrintToString(input.substr(0, 80)) + " cut after " +
                    std::to_string(options.split_at));
       const auto result = run_program(programs::command(program.name), options);
-      ModelReader reader(input);
+      ModelReader reader(input, options.split_at);
       const Outcome expected = program.model(reader);
       ASSERT_FALSE(result.timed_out);
       ASSERT_EQ(result.out, expected.out);
-      ASSERT_EQ(result.err, expected.err);
+      if (result.err != expected.err_when_cut) {
+        ASSERT_EQ(result.err, expected.err);
+      }
       ASSERT_EQ(result.status, expected.err.empty() ? 0 : 1);
     }
   }

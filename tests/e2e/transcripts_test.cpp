@@ -151,6 +151,11 @@ TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
       // The answer to "too small" is compared at once, whatever its value.
       {"guessing", "30 150 50", opening + too_small + too_big + success(3), "", secret(50)},
       {"guessing", "20 150 42", opening + too_small + too_big + success(3), "", secret(42)},
+      // Refused words in between do not change which entry answers "too small".
+      {"guessing", "20 abc 150 42", opening + too_small + refusal + too_big + success(3), "",
+       secret(42)},
+      {"guessing", "50 abc 150 42", opening + too_big + refusal + refusal + success(2), "",
+       secret(42)},
       {"guessing", "0", opening + success(1), "", secret(0)},
       {"guessing", "5 0", opening + too_big + success(2), "", secret(0)},
       {"guessing", "100", opening + success(1), "", secret(100)},

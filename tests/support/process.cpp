@@ -83,7 +83,7 @@ std::vector<char*> environment_with(std::vector<std::string>& extra) {
 }
 
 // Starts `command` with the given ends as its standard streams (-1: closed).
-pid_t spawn(Command command, const LaunchOptions& options, int in, int out, int err) {
+pid_t spawn(const Command& command, const LaunchOptions& options, int in, int out, int err) {
   std::vector<std::string> extra = options.environment;
   std::vector<char*> environment = environment_with(extra);
   if (options.non_blocking) {
@@ -92,8 +92,9 @@ pid_t spawn(Command command, const LaunchOptions& options, int in, int out, int 
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
   }
+  std::vector<std::string> words = options.arguments.value_or(command);
   std::vector<char*> arguments;
-  for (std::string& word : command) {
+  for (std::string& word : words) {
     arguments.push_back(word.data());
   }
   arguments.push_back(nullptr);
@@ -116,7 +117,7 @@ pid_t spawn(Command command, const LaunchOptions& options, int in, int out, int 
       const rlimit limit{options.address_space_limit, options.address_space_limit};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    ::execve(arguments.front(), arguments.data(), environment.data());
+    ::execve(command.front().c_str(), arguments.data(), environment.data());
     ::_exit(127);
   }
   return pid;
@@ -182,6 +183,9 @@ RunResult run_program(const Command& command, const RunOptions& options) {
   close_fd(out.write_end);
   close_fd(err.write_end);
   ::fcntl(in.write_end, F_SETFL, O_NONBLOCK);
+  // Room for each part of the input at once, so that the program sees a part whole or not at all.
+  ::fcntl(in.write_end, F_SETPIPE_SZ,
+          static_cast<int>(std::min<std::size_t>(options.input.size(), std::size_t{1} << 20U)));
 
   RunResult result;
   std::size_t sent = 0;
@@ -294,6 +298,10 @@ void Conversation::stop_reading() { close_fd(output_); }
 
 RunResult Conversation::finish(std::chrono::milliseconds timeout) {
   close_fd(input_);
+  return wait(timeout);
+}
+
+RunResult Conversation::wait(std::chrono::milliseconds timeout) {
   RunResult result;
   result.out = read_until("\x01never written\x02", timeout);
   const auto deadline = Clock::now() + timeout;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct LaunchOptions {
   OutputTarget output = OutputTarget::pipe;
   bool non_blocking = false;            // O_NONBLOCK on the child's standard input and output
   std::size_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
+  // The arguments the program gets, argv[0] included, when they are not its command.
+  std::optional<std::vector<std::string>> arguments;
 };
 
 struct RunOptions : LaunchOptions {
@@ -67,6 +70,9 @@ class Conversation {
   void stop_reading();
   /// Ends standard input, collects the rest of the output and the exit status.
   RunResult finish(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  /// Collects the rest of the output and the exit status with standard input still open: the
+  /// program must end of its own accord within `timeout`.
+  RunResult wait(std::chrono::milliseconds timeout);
 
  private:
   pid_t pid_ = -1;

@@ -26,6 +26,11 @@ TEST(UnreadableReason, SaysWhatWasExpectedAndWhatWasFound) {
        "entier attendu, trouve \"2147483648\" (hors limites)"},
       {console::integer_label, ReadStatus::not_a_number, "\x01\xE9\x7F",
        R"(entier attendu, trouve "\x01\xE9\x7F")"},
+      // The quote and the backslash are escaped too: "\x41 and "A must not read the same.
+      {console::integer_label, ReadStatus::not_a_number, R"("\x41)",
+       R"(entier attendu, trouve "\x22\x5Cx41")"},
+      {console::integer_label, ReadStatus::not_a_number, R"("A)",
+       R"(entier attendu, trouve "\x22A")"},
       {console::integer_label, ReadStatus::not_a_number, std::string(40, 'z'),
        "entier attendu, trouve \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\""},
       {console::integer_label, ReadStatus::not_a_number, std::string(41, 'z'),

@@ -27,7 +27,12 @@ std::string write_failure_reason(int error);
 
 inline constexpr std::string_view memory_exhausted_reason = "memoire epuisee";
 
-/// Writes "<program>: <reason>" as one line on standard error and ends the process with status 1.
+/// The name the program was built as, which error lines show when argv[0] gives none that can
+/// stand in a line. Defined by each executable: CMake's `link_console` compiles it in.
+extern const std::string_view built_name;
+
+/// Writes "<program>: <reason>" as one line, <program> being the base name of argv[0] or else
+/// `built_name`, on standard error and ends the process with status 1.
 /// Pending standard output is dropped: callers flush first what must stay. Allocates nothing,
 /// so that it can report memory exhaustion too.
 [[noreturn]] void fail(std::string_view reason);

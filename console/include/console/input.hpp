@@ -21,13 +21,15 @@ class Input {
   Input(int fd, Output& tied);
 
   /// The next number as `NumberScanner` takes it, or why there is none: the end of input, or
-  /// a word that is no number or is out of range. A refused word is dropped up to the next white
-  /// space, and `refused_word` shows its start.
+  /// a word that is no number or is out of range. A word is refused as soon as a character shows
+  /// that it is no number, without waiting for the rest; `refused_word` shows its start, and the
+  /// next read drops the rest up to white space first.
   ReadResult<std::int32_t> read_int32();
   ReadResult<double> read_double();
 
-  /// The first characters of the word the last read refused: `shown_word_length` of them and one
-  /// more when the word was longer. Empty when the last read refused nothing.
+  /// The first characters of the word the last read refused, as far as they had arrived:
+  /// `shown_word_length` of them and one more when the word was longer. Empty when the last read
+  /// refused nothing.
   [[nodiscard]] std::string_view refused_word() const { return refused_word_; }
 
   /// Input is read from the descriptor in blocks of this size.
@@ -36,11 +38,14 @@ class Input {
  private:
   template <typename T>
   ReadResult<T> read(NumberScanner::Kind kind, ReadResult<T> (NumberScanner::*convert)() const);
+  enum class Wait { yes, no };
+
   bool has_next();
   bool integer_goes_on_as_decimal();
   void take_next();
+  void show_what_has_arrived();
   void drop_rest_of_word();
-  bool fill();
+  bool fill(Wait wait);
 
   int fd_;
   Output* tied_;
@@ -48,6 +53,7 @@ class Input {
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  bool inside_refused_word_ = false;
   std::string refused_word_;
 };
 
