@@ -1,8 +1,14 @@
-# project_code_generation: how code is laid out so that the linker can drop what is unused.
+# project_code_generation: how code is compiled for its platform, and laid out so that the linker
+# can drop what is unused.
 add_library(project_code_generation INTERFACE)
 
 # One section per function and object.
 target_compile_options(project_code_generation INTERFACE -ffunction-sections -fdata-sections)
+
+# 32-bit glibc systems (armhf) keep a 32-bit time_t unless asked, and their clock stops in 2038.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_definitions(project_code_generation INTERFACE _FILE_OFFSET_BITS=64 _TIME_BITS=64)
+endif()
 
 # lean_program_linking(<target>)
 #
@@ -10,6 +16,17 @@ target_compile_options(project_code_generation INTERFACE -ffunction-sections -fd
 # instructions of all its own work; linked in, only what is used comes along, and unused sections
 # (the floating-point tables of a program that writes no float) are dropped. The C library stays
 # dynamic, so that tests can stand in for its functions with LD_PRELOAD.
+include(CheckLinkerFlag)
+set(lean_link_options "")
+foreach(flag -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  # Linkers that do not know a flag (macOS's ld64, MSVC's link) go without it.
+  string(MAKE_C_IDENTIFIER "LINKER_TAKES${flag}" result)
+  check_linker_flag(CXX ${flag} ${result})
+  if(${result})
+    list(APPEND lean_link_options ${flag})
+  endif()
+endforeach()
+
 function(lean_program_linking target)
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  target_link_options(${target} PRIVATE ${lean_link_options})
 endfunction()

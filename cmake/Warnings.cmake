@@ -1,8 +1,6 @@
 # project_warnings: the warnings every target of ours is built with.
 add_library(project_warnings INTERFACE)
 
-option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
-
 target_compile_options(
   project_warnings
   INTERFACE -Wall
@@ -20,4 +18,4 @@ target_compile_options(
             -Wuseless-cast>
             # GCC 12 warns falsely on std::string concatenation when optimizing (bug 105329).
             $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
-            $<$<BOOL:${WARNINGS_AS_ERRORS}>:-Werror>)
+            $<$<BOOL:${FRENCH_CONSOLE_WARNINGS_AS_ERRORS}>:-Werror>)

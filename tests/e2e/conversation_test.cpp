@@ -64,8 +64,8 @@ TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
 }
 
 TEST(Conversation, GuessingAnswersEachEntryAgainstAKnownSecret) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   expect_conversation(
       "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
@@ -109,8 +109,8 @@ TEST(Conversation, AWordIsRefusedAsSoonAsItCannotBeANumber) {
 // guessing refuses a word at once too, and drops its rest before the next entry, so that a word
 // typed in two goes is refused once.
 TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   expect_conversation("guessing", {{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1),
                       against(42));
@@ -149,7 +149,7 @@ TEST(Conversation, GuessingIsWonByHalvingTheRange) {
 // Some launchers leave a terminal or pipe non-blocking: the programs must wait for the rest of a
 // number as they do on a blocking one, without spinning while they wait.
 TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
-  if (!programs::run_directly()) {
+  if (programs::windows()) {
     GTEST_SKIP() << "a non-blocking pipe is a POSIX one";
   }
   constexpr auto pause = 500ms;

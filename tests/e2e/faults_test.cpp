@@ -70,7 +70,7 @@ TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
        "Invalid argument"},
   };
   for (const Row& row : rows) {
-    const char* cause = programs::run_directly() ? row.cause : row.windows_cause;
+    const char* cause = programs::windows() ? row.windows_cause : row.cause;
     if (cause == nullptr) {
       continue;  // the fault is preloaded into the program
     }
@@ -87,8 +87,8 @@ TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
 }
 
 TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the faults are preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   // The first read brings "12", the second fails: neither 12 nor 123 is an answer.
   RunOptions options;
@@ -105,8 +105,8 @@ TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
 // Whatever argv[0] holds, the error line stays one line and names the program: after argv[0]
 // when it gives a name that can stand in a line, and otherwise as the program was built.
 TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the arguments are the runner's";
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the emulator, not the test, gives the program its arguments";
   }
   struct Row {
     std::vector<std::string> arguments;
@@ -134,8 +134,8 @@ TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
 }
 
 TEST(CloseFailure, IsReportedLikeAFailedWrite) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the faults are preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   RunOptions options;
   options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
@@ -155,7 +155,7 @@ TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
   program.stop_reading();
   program.send("20\n");
   const auto result = program.finish();
-  if (programs::run_directly()) {
+  if (!programs::windows()) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 128 + SIGPIPE);
   } else {
@@ -166,8 +166,8 @@ TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
 }
 
 TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   constexpr int turns = 20000;  // about 1.6 MB of output, far more than a pipe holds
   RunOptions options;
@@ -194,8 +194,8 @@ TEST(BlockBoundary, ANumberCutByTheEndOfAReadIsReadWhole) {
 // with status 0. Limits below the first at which the dynamic loader reports its own failure
 // (status 127) are not judged: there the loader itself crashes, before any of our code runs.
 TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the address-space limit is a Linux one";
+  if (programs::emulated()) {
+    GTEST_SKIP() << "an address-space limit would bind the emulator, not the program";
   }
   if (under_address_sanitizer) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow";

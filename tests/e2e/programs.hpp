@@ -1,9 +1,11 @@
 #pragma once
 
 // The programs under test. By default they are the ones this build made, run directly. The
-// environment can point the tests at the Windows programs, whose files end in ".exe", and at
-// what runs them:
-//   CONSOLE_PROGRAMS_DIR=build/windows CONSOLE_PROGRAMS_RUNNER=/usr/lib/wine/wine64
+// environment can point the tests at programs of another system or processor and at what runs
+// them, as the windows, arm64 and armhf builds do:
+//   CONSOLE_PROGRAMS_DIR      the folder that holds them
+//   CONSOLE_PROGRAMS_RUNNER   the command that runs them, its words separated by spaces
+//   CONSOLE_PROGRAMS_SYSTEM   Windows, for programs whose files end in ".exe"
 
 #include <cstdlib>
 #include <sstream>
@@ -15,32 +17,37 @@
 
 namespace programs {
 
-/// What runs the programs, or null when they run directly.
-inline const char* runner() { return std::getenv("CONSOLE_PROGRAMS_RUNNER"); }
+/// The words of `text`, separated by white space.
+inline std::vector<std::string> words(const char* text) {
+  std::istringstream stream(text != nullptr ? text : "");
+  std::vector<std::string> all;
+  for (std::string word; stream >> word;) {
+    all.push_back(word);
+  }
+  return all;
+}
 
-/// Whether the programs run directly, as tests need that stand in for their C library
-/// (LD_PRELOAD), limit their memory, or give them a pseudo-terminal or non-blocking streams.
-inline bool run_directly() { return runner() == nullptr; }
+/// Whether an emulator (Wine, qemu-user) runs the programs, so that the test does not start them
+/// itself: their arguments and resource limits are the emulator's.
+inline bool emulated() { return std::getenv("CONSOLE_PROGRAMS_RUNNER") != nullptr; }
+
+/// Whether the programs are Windows programs: no LD_PRELOAD, no pseudo-terminal, no
+/// non-blocking pipes, no SIGPIPE.
+inline bool windows() {
+  const char* system = std::getenv("CONSOLE_PROGRAMS_SYSTEM");
+  return system != nullptr && std::string_view(system) == "Windows";
+}
 
 /// The command that starts program `name`.
 inline testing_support::Command command(std::string_view name) {
   const char* folder = std::getenv("CONSOLE_PROGRAMS_DIR");
-  std::string path =
-      std::string(folder != nullptr ? folder : PROGRAMS_DIR) + "/" + std::string(name);
-  if (run_directly()) {
-    return {path};
-  }
-  return {runner(), path + ".exe"};
+  testing_support::Command command = words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
+  command.push_back(std::string(folder != nullptr ? folder : PROGRAMS_DIR) + "/" +
+                    std::string(name) + (windows() ? ".exe" : ""));
+  return command;
 }
 
 /// The names of every program the build makes.
-inline std::vector<std::string> all() {
-  std::istringstream names(PROGRAM_NAMES);
-  std::vector<std::string> all;
-  for (std::string name; names >> name;) {
-    all.push_back(name);
-  }
-  return all;
-}
+inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 
 }  // namespace programs

@@ -363,7 +363,7 @@ TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
       {"birthyear", "-2147483648\n", birthyear_model},
       {"minmax", "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
   };
-  if (programs::run_directly()) {  // the known secret is preloaded into the program
+  if (!programs::windows()) {  // the known secret is preloaded into the program
     dialogue_programs.push_back(
         {"guessing", "50 150 20 42\n", guessing_model, expected::playing_against(secret)});
   }

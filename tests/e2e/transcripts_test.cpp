@@ -138,8 +138,8 @@ TEST(Transcripts, MinmaxWritesTheLargestThenTheSmallest) {
 }
 
 TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
-  if (!programs::run_directly()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program";
+  if (programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   const std::string lost = "guessing: entier attendu, trouve la fin de la saisie\n";
   const auto secret = playing_against;
@@ -190,7 +190,7 @@ TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
 }
 
 TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOwnBytes) {
-  if (!programs::run_directly()) {
+  if (programs::windows()) {
     GTEST_SKIP() << "a pseudo-terminal is a Linux terminal";
   }
   const std::string as_utf8 =

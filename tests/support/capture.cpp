@@ -33,9 +33,10 @@ std::string read_whole_file(int fd) {
   const auto position = ::lseek(fd, 0, SEEK_CUR);
   ::lseek(fd, 0, SEEK_SET);
   std::string content;
-  std::array<char, 4096> chunk{};
+  constexpr unsigned chunk_size = 4096;  // the count type of Windows' read, as wide as any
+  std::array<char, chunk_size> chunk{};
   for (;;) {
-    const auto count = ::read(fd, chunk.data(), static_cast<unsigned>(chunk.size()));
+    const auto count = ::read(fd, chunk.data(), chunk_size);
     if (count <= 0) {
       ::lseek(fd, position, SEEK_SET);
       return content;

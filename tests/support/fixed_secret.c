@@ -2,13 +2,17 @@
  * draws the secret that GUESSING_SECRET names (0 to 100), and the calls are held to their
  * contract: time with a null argument, then srand with its result, then rand, once each. */
 #define _GNU_SOURCE
+/* A clock past 2038, which 32-bit systems give only to programs built with a 64-bit time_t: a
+ * program built without one calls another function than this time, and draws no known secret. */
+#define _FILE_OFFSET_BITS 64
+#define _TIME_BITS 64
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
-static const time_t fixed_now = 1700000000;
+static const time_t fixed_now = 4102444800; /* 2100-01-01 */
 
 /* How far the calls have come: 0 none, 1 time, 2 srand, 3 rand. */
 static int calls_made;
