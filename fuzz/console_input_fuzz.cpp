@@ -89,10 +89,10 @@ struct Outcome {
 Outcome read_one(console::Input& input, bool integer) {
   if (integer) {
     const auto result = input.read_int32();
-    return {result.status, static_cast<double>(result.value), std::string(input.refused_word())};
+    return {result.status, static_cast<double>(result.value), std::string(result.word)};
   }
   const auto result = input.read_double();
-  return {result.status, result.value, std::string(input.refused_word())};
+  return {result.status, result.value, std::string(result.word)};
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::int32_t read_entry() {
       return entry.value;
     }
     if (entry.status == console::ReadStatus::end_of_input) {
-      console::fail_unreadable(console::integer_label, entry.status);
+      console::fail_unreadable(console::integer_label, entry);
     }
     say(refusal);
   }

@@ -12,15 +12,15 @@ template <typename T>
 T require(ReadResult<T> (Input::*read)(), std::string_view expected) {
   const ReadResult<T> result = (in().*read)();
   if (result.status != ReadStatus::number) {
-    fail_unreadable(expected, result.status);
+    fail_unreadable(expected, result);
   }
   return result.value;
 }
 
 }  // namespace
 
-void fail_unreadable(std::string_view expected, ReadStatus status) {
-  const std::string reason = unreadable_reason(expected, status, in().refused_word());
+void fail_unreadable(std::string_view expected, ReadStatus status, std::string_view word) {
+  const std::string reason = unreadable_reason(expected, status, word);
   out().flush();  // what was written before the error stays
   fail(reason);
 }

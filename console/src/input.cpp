@@ -41,7 +41,7 @@ ReadResult<T> Input::read(NumberScanner::Kind kind,
     ++position_;
   }
   if (!has_next()) {
-    return {ReadStatus::end_of_input, {}};
+    return {ReadStatus::end_of_input, {}, {}};
   }
   NumberScanner scanner(kind);
   while (has_next() && scanner.take(block_[position_])) {
@@ -49,12 +49,13 @@ ReadResult<T> Input::read(NumberScanner::Kind kind,
   }
   ReadResult<T> result = (scanner.*convert)();
   if (kind == NumberScanner::Kind::integer && integer_goes_on_as_decimal()) {
-    result = {ReadStatus::not_a_number, {}};
+    result = {ReadStatus::not_a_number, {}, {}};
   }
   if (result.status == ReadStatus::number) {
     refused_word_.clear();
   } else {
     show_what_has_arrived();
+    result.word = refused_word_;
   }
   return result;
 }

@@ -37,7 +37,7 @@ Scan<T> scan(std::string_view text, NumberScanner::Kind kind,
   ReadResult<T> result = (scanner.*convert)();
   if (kind == NumberScanner::Kind::integer &&
       continues_as_decimal(text.substr(length)).value_or(false)) {
-    result = {ReadStatus::not_a_number, {}};
+    result = {ReadStatus::not_a_number, {}, {}};
   }
   return {result, result.status == ReadStatus::number ? length : 0};
 }
@@ -114,10 +114,10 @@ void NumberScanner::take_exponent_digit(char digit) {
 
 ReadResult<std::int32_t> NumberScanner::integer() const {
   if (!has_digit_ || part_ != Part::integer) {
-    return {ReadStatus::not_a_number, {}};
+    return {ReadStatus::not_a_number, {}, {}};
   }
   if (point_ > int32_digits) {
-    return {ReadStatus::out_of_range, {}};
+    return {ReadStatus::out_of_range, {}, {}};
   }
   std::int64_t magnitude = 0;
   for (std::size_t i = 0; i < significant_count_; ++i) {
@@ -126,18 +126,18 @@ ReadResult<std::int32_t> NumberScanner::integer() const {
   const std::int64_t value = negative_ ? -magnitude : magnitude;
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max()) {
-    return {ReadStatus::out_of_range, {}};
+    return {ReadStatus::out_of_range, {}, {}};
   }
-  return {ReadStatus::number, static_cast<std::int32_t>(value)};
+  return {ReadStatus::number, static_cast<std::int32_t>(value), {}};
 }
 
 ReadResult<double> NumberScanner::real() const {
   const bool complete = part_ != Part::exponent_mark && part_ != Part::exponent_sign;
   if (!has_digit_ || !complete) {
-    return {ReadStatus::not_a_number, {}};
+    return {ReadStatus::not_a_number, {}, {}};
   }
   if (significant_count_ == 0) {
-    return {ReadStatus::number, negative_ ? -0.0 : 0.0};
+    return {ReadStatus::number, negative_ ? -0.0 : 0.0, {}};
   }
   // The kept digits as "0.<digits>e<power>", with one more non-zero digit standing for all the
   // dropped ones: that settles a tie between two doubles the way the whole text would.
@@ -156,9 +156,9 @@ ReadResult<double> NumberScanner::real() const {
   fast_float::from_chars(text.data(), end, value);
   // Beyond the largest double, or so small that it rounds to zero: no double stands for it.
   if (std::isinf(value) || value == 0) {
-    return {ReadStatus::out_of_range, {}};
+    return {ReadStatus::out_of_range, {}, {}};
   }
-  return {ReadStatus::number, value};
+  return {ReadStatus::number, value, {}};
 }
 
 Scan<double> scan_double(std::string_view text) {

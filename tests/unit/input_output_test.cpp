@@ -61,6 +61,13 @@ TEST(OutputDeathTest, AFailedCloseIsReportedLikeAFailedWrite) {
               "^[^\n]+: ecriture impossible sur la sortie standard : Bad file descriptor\n$");
 }
 
+template <typename T>
+void expect_refused(const console::ReadResult<T>& result, ReadStatus status,
+                    const std::string& word) {
+  EXPECT_EQ(result.status, status);
+  EXPECT_EQ(result.word, word);
+}
+
 class InputTest : public testing::Test {
  protected:
   explicit InputTest() : tied_(tied_file_.fd()) {}
@@ -77,28 +84,21 @@ TEST_F(InputTest, ReadsNumbersInTurnAndDropsTheWordsItRefuses) {
   EXPECT_EQ(input->read_int32().value, 12);
   EXPECT_EQ(input->read_int32().value, -3);
   EXPECT_EQ(input->read_double().value, 4.5);
-  EXPECT_EQ(input->refused_word(), "");
 
-  EXPECT_EQ(input->read_int32().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), "abc") << "what follows a number is a word of its own";
-  EXPECT_EQ(input->read_int32().status, ReadStatus::out_of_range);
-  EXPECT_EQ(input->refused_word(), "2147483648");
-  EXPECT_EQ(input->read_double().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), ",5");
+  // What follows a number is a word of its own.
+  expect_refused(input->read_int32(), ReadStatus::not_a_number, "abc");
+  expect_refused(input->read_int32(), ReadStatus::out_of_range, "2147483648");
+  expect_refused(input->read_double(), ReadStatus::not_a_number, ",5");
 
   // An exponent mark without digits ends an integer; a period or a full exponent does not.
   EXPECT_EQ(input->read_int32().value, 7);
-  EXPECT_EQ(input->read_int32().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), "eur");
+  expect_refused(input->read_int32(), ReadStatus::not_a_number, "eur");
   EXPECT_EQ(input->read_int32().value, 1);
-  EXPECT_EQ(input->read_int32().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), "e");
-  EXPECT_EQ(input->read_int32().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), "3.5");
+  expect_refused(input->read_int32(), ReadStatus::not_a_number, "e");
+  expect_refused(input->read_int32(), ReadStatus::not_a_number, "3.5");
 
   EXPECT_EQ(input->read_int32().value, 8);
-  EXPECT_EQ(input->read_double().status, ReadStatus::end_of_input);
-  EXPECT_EQ(input->refused_word(), "");
+  expect_refused(input->read_double(), ReadStatus::end_of_input, "");
 }
 
 TEST_F(InputTest, FlushesTheTiedOutputBeforeWaitingForInput) {
@@ -151,10 +151,9 @@ TEST_F(InputTest, LongWordsAreReadByTheirValue) {
   EXPECT_EQ(input->read_int32().value, -2147483647 - 1);
   EXPECT_EQ(input->read_double().value, 1.0);
   EXPECT_EQ(input->read_double().value, 1.0);
-  EXPECT_EQ(input->read_int32().status, ReadStatus::out_of_range);
-  EXPECT_EQ(input->refused_word(), "1" + zeros.substr(0, 40)) << "shown start, and a sign of more";
-  EXPECT_EQ(input->read_double().status, ReadStatus::not_a_number);
-  EXPECT_EQ(input->refused_word(), std::string(41, 'x'));
+  // The word's start is shown, with one more character as a sign that there was more.
+  expect_refused(input->read_int32(), ReadStatus::out_of_range, "1" + zeros.substr(0, 40));
+  expect_refused(input->read_double(), ReadStatus::not_a_number, std::string(41, 'x'));
   EXPECT_EQ(input->read_int32().value, 5);
 }
 

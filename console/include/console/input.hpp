@@ -22,15 +22,11 @@ class Input {
 
   /// The next number as `NumberScanner` takes it, or why there is none: the end of input, or
   /// a word that is no number or is out of range. A word is refused as soon as a character shows
-  /// that it is no number, without waiting for the rest; `refused_word` shows its start, and the
-  /// next read drops the rest up to white space first.
+  /// that it is no number, without waiting for the rest, and the next read drops the rest up to
+  /// white space first. The result's `word` shows the refused word's first characters, as far as
+  /// they had arrived: `shown_word_length` of them and one more when the word was longer.
   ReadResult<std::int32_t> read_int32();
   ReadResult<double> read_double();
-
-  /// The first characters of the word the last read refused, as far as they had arrived:
-  /// `shown_word_length` of them and one more when the word was longer. Empty when the last read
-  /// refused nothing.
-  [[nodiscard]] std::string_view refused_word() const { return refused_word_; }
 
   /// Input is read from the descriptor in blocks of this size.
   static constexpr std::size_t block_size = std::size_t{64} * 1024;

@@ -17,6 +17,8 @@ template <typename T>
 struct ReadResult {
   ReadStatus status = ReadStatus::not_a_number;
   T value{};
+  /// What a reader refused, as far as it shows it (see `Input`); valid until its next read.
+  std::string_view word;
 };
 
 /// The text of one number, taken a character at a time. An integer is an optional sign and
