@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/number_text.hpp"
+#include "console/notation.hpp"
 #include "fuzz_check.hpp"
 
 namespace {

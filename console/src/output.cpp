@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "console/failure.hpp"
-#include "console/number_text.hpp"
+#include "console/notation.hpp"
 #include "system.hpp"
 
 namespace console {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exact_decimal.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
 #include "programs.hpp"
@@ -318,6 +319,22 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session,
       "\xE9",
       "\x01",
       "\"\\x41",
+      "1.2.3",
+      "1..2",
+      "1-2",
+      "--1",
+      "1e+-5",
+      "1e5e5",
+      "+.e",
+      // Ties between two doubles, settled to the even one or by a digit past them.
+      testing_support::exact_decimal((std::uint64_t{1} << 53) + 1, -53),
+      testing_support::exact_decimal(5, -1075),
+      testing_support::exact_decimal(5, -1075) + "1",
+      testing_support::exact_decimal(7, -1075),
+      testing_support::exact_decimal(1, -1075),
+      testing_support::exact_decimal(1, -1075) + "1",
+      testing_support::exact_decimal((std::uint64_t{1} << 54) - 1, 970),
+      "1.7976931348623157e308",
       repeated("9", 5000),
       "0." + repeated("0", 400) + "1",
       repeated("0", 4095) + "7",

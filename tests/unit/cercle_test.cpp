@@ -9,13 +9,15 @@
 #include <string>
 
 #include "capture.hpp"
-#include "console/number_text.hpp"
+#include "console/notation.hpp"
+#include "environment.hpp"
 
 namespace {
 
 using testing_support::capture_standard_output;
 
 TEST(Cercle, EchoesItsValuesRunTogether) {
+  const testing_support::ScopedSetting three_digits("PRINTF_EXPONENT_DIGITS", std::nullopt);
   struct Row {
     float x, y, rayon;
     const char* expected;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/number_text.hpp"
+#include "console/number_reading.hpp"
 
 namespace console {
 

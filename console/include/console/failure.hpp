@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_text.hpp"
+#include "console/number_reading.hpp"
 
 // Every error line the programs write, and the one way they stop on an error.
 namespace console {

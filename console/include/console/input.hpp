@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_text.hpp"
+#include "console/number_reading.hpp"
 #include "console/output.hpp"
 
 namespace console {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
+// Numbers taken from text as formatted reading takes them, one character at a time.
 namespace console {
 
 /// What a read found where a number was expected.
@@ -63,36 +63,10 @@ class NumberScanner {
   std::int64_t exponent_ = 0;  // saturates: far past any exponent that a double can reach
 };
 
-/// A scan's outcome and how many characters of the text the number spans (0 unless a number).
-template <typename T>
-struct Scan {
-  ReadResult<T> result;
-  std::size_t length = 0;
-};
-
-/// Scans a floating-point number at the start of `text`, as `NumberScanner::real` takes it.
-/// Longest match: the number ends at the first character that cannot continue it.
-Scan<double> scan_double(std::string_view text);
-
-/// Scans a 32-bit integer at the start of `text`, as `NumberScanner::integer` takes it, unless
-/// the text goes on as a decimal number (see `continues_as_decimal`). Longest match.
-Scan<std::int32_t> scan_int32(std::string_view text);
-
 /// Whether `next`, the text right after an integer's digits, makes a decimal number of it: a
 /// period, or an exponent with digits ("3.5", "3.", "3e5"; not "3e" nor "3eur"). An integer
 /// read refuses such a number whole rather than take its integer part. Empty when `next` is too
 /// short to tell ("e", "e+"); at most three characters settle it.
 std::optional<bool> continues_as_decimal(std::string_view next);
-
-/// `value` in %g notation with six significant digits, the exponent (when there is one) padded
-/// to at least `exponent_digits` digits; infinities as inf and -inf.
-std::string format_general(double value, int exponent_digits);
-
-/// The exponent width of the default notation: 2 when PRINTF_EXPONENT_DIGITS is set and begins
-/// with 0, 1 or 2, else 3.
-int exponent_digits_from_environment();
-
-/// `value` in the default floating-point notation of the running environment.
-std::string to_text(double value);
 
 }  // namespace console

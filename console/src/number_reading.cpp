@@ -1,10 +1,9 @@
-#include "console/number_text.hpp"
+#include "console/number_reading.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "fast_float/fast_float.h"
@@ -25,22 +24,6 @@ constexpr std::int64_t power_bound = 1'000'000'000'000;
 
 // The 32-bit range's magnitudes have at most ten digits.
 constexpr std::int64_t int32_digits = 10;
-
-template <typename T>
-Scan<T> scan(std::string_view text, NumberScanner::Kind kind,
-             ReadResult<T> (NumberScanner::*convert)() const) {
-  NumberScanner scanner(kind);
-  std::size_t length = 0;
-  while (length < text.size() && scanner.take(text[length])) {
-    ++length;
-  }
-  ReadResult<T> result = (scanner.*convert)();
-  if (kind == NumberScanner::Kind::integer &&
-      continues_as_decimal(text.substr(length)).value_or(false)) {
-    result = {ReadStatus::not_a_number, {}, {}};
-  }
-  return {result, result.status == ReadStatus::number ? length : 0};
-}
 
 }  // namespace
 
@@ -161,14 +144,6 @@ ReadResult<double> NumberScanner::real() const {
   return {ReadStatus::number, value, {}};
 }
 
-Scan<double> scan_double(std::string_view text) {
-  return scan(text, NumberScanner::Kind::real, &NumberScanner::real);
-}
-
-Scan<std::int32_t> scan_int32(std::string_view text) {
-  return scan(text, NumberScanner::Kind::integer, &NumberScanner::integer);
-}
-
 std::optional<bool> continues_as_decimal(std::string_view next) {
   if (next.empty()) {
     return std::nullopt;
@@ -181,34 +156,6 @@ std::optional<bool> continues_as_decimal(std::string_view next) {
     return std::nullopt;
   }
   return is_digit(next[digit_at]);
-}
-
-std::string format_general(double value, int exponent_digits) {
-  std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::general, 6);
-  std::string text(buffer.data(), end);
-  const std::size_t exponent_mark = text.find('e');
-  if (exponent_mark == std::string::npos) {
-    return text;
-  }
-  const std::size_t digits_start = exponent_mark + 2;  // past the mark and the exponent's sign
-  const auto wanted = static_cast<std::size_t>(exponent_digits);
-  const std::size_t present = text.size() - digits_start;
-  if (present < wanted) {
-    text.insert(digits_start, wanted - present, '0');
-  }
-  return text;
-}
-
-int exponent_digits_from_environment() {
-  const char* setting = std::getenv("PRINTF_EXPONENT_DIGITS");
-  const bool two_digits = setting != nullptr && setting[0] >= '0' && setting[0] <= '2';
-  return two_digits ? 2 : 3;
-}
-
-std::string to_text(double value) {
-  return format_general(value, exponent_digits_from_environment());
 }
 
 }  // namespace console
