@@ -18,10 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One Wine prefix per build folder, made on the first run; Wine's own notes kept off standard
 # error, which the tests compare.
+# The emulator carries Wine's settings itself, so that it also runs in an empty environment.
 find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 find_program(WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+find_program(ENV_COMMAND env NO_CMAKE_FIND_ROOT_PATH)
 set(WINE_ENVIRONMENT "WINEDEBUG=-all;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix")
 if(WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
-                                    ${WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ENV_COMMAND} ${WINE_ENVIRONMENT} ${WINE})
 endif()

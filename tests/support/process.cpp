@@ -17,8 +17,6 @@
 #include <string_view>
 #include <utility>
 
-extern char** environ;  // NOLINT(readability-redundant-declaration): not declared by unistd.h
-
 namespace testing_support {
 
 namespace {
@@ -62,30 +60,20 @@ void close_fd(int& fd) {
   }
 }
 
-// This process's environment with `extra` added; a setting in `extra` replaces the inherited one.
-std::vector<char*> environment_with(std::vector<std::string>& extra) {
-  const auto overridden = [&extra](std::string_view entry) {
-    const std::string_view name = entry.substr(0, entry.find('=') + 1);
-    return std::any_of(extra.begin(), extra.end(),
-                       [name](const std::string& setting) { return setting.starts_with(name); });
-  };
-  std::vector<char*> all;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!overridden(*entry)) {
-      all.push_back(*entry);
-    }
+// `words` as the null-terminated array that execve takes.
+std::vector<char*> pointers_to(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) {
+    pointers.push_back(word.data());
   }
-  for (std::string& setting : extra) {
-    all.push_back(setting.data());
-  }
-  all.push_back(nullptr);
-  return all;
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 // Starts `command` with the given ends as its standard streams (-1: closed).
 pid_t spawn(const Command& command, const LaunchOptions& options, int in, int out, int err) {
-  std::vector<std::string> extra = options.environment;
-  std::vector<char*> environment = environment_with(extra);
+  std::vector<std::string> settings = options.environment;
+  std::vector<char*> environment = pointers_to(settings);
   if (options.non_blocking) {
     // The flag belongs to the open pipe, which the child shares.
     for (const int fd : {in, out}) {
@@ -93,11 +81,7 @@ pid_t spawn(const Command& command, const LaunchOptions& options, int in, int ou
     }
   }
   std::vector<std::string> words = options.arguments.value_or(command);
-  std::vector<char*> arguments;
-  for (std::string& word : words) {
-    arguments.push_back(word.data());
-  }
-  arguments.push_back(nullptr);
+  std::vector<char*> arguments = pointers_to(words);
   const pid_t pid = ::fork();
   if (pid < 0) {
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));

@@ -20,7 +20,9 @@ enum class OutputTarget { pipe, terminal, dev_full, closed };
 
 /// How the child is started.
 struct LaunchOptions {
-  std::vector<std::string> environment;  // NAME=VALUE added to this process's environment
+  // NAME=VALUE: the program's whole environment, so that what the caller exported never reaches
+  // it.
+  std::vector<std::string> environment;
   InputSource input_source = InputSource::pipe;
   OutputTarget output = OutputTarget::pipe;
   bool non_blocking = false;            // O_NONBLOCK on the child's standard input and output
