@@ -42,14 +42,14 @@ using namespace expected;
 
 LaunchOptions against(int secret) {
   LaunchOptions options;
-  options.environment = playing_against(secret);
+  options.environment = programs::playing_against(secret);
   return options;
 }
 
 TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
   expect_conversation("twopoints", {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
   expect_conversation("swapper", {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
-  expect_conversation("birthyear", {{birthyear_prompt, "20\n"}}, "Tu es nee en :1997");
+  expect_conversation("birthyear", {{birthyear_prompt, "20\n"}}, birthyear_answer(1997));
   std::vector<Step> minmax_steps;
   minmax_steps.reserve(10);
   for (int i = 0; i < 10; ++i) {
@@ -161,7 +161,7 @@ TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
   std::this_thread::sleep_for(pause);
   program.send("3\n");
   const auto result = program.finish();
-  EXPECT_EQ(result.out, "Tu es nee en :1894");
+  EXPECT_EQ(result.out, birthyear_answer(1894));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_LT(result.cpu_time, pause / 2) << "a busy wait burns the whole pause";

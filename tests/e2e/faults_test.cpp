@@ -140,8 +140,7 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   RunOptions options;
   options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
   const auto result = run_program(programs::command("customers"), options);
-  EXPECT_EQ(result.out,
-            "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n");
+  EXPECT_EQ(result.out, customers_listing);
   EXPECT_EQ(result.err,
             "customers: ecriture impossible sur la sortie standard : Input/output error\n");
   EXPECT_EQ(result.status, 1);
@@ -172,7 +171,7 @@ TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
   constexpr int turns = 20000;  // about 1.6 MB of output, far more than a pipe holds
   RunOptions options;
   options.input = repeated("50 150 20 ", turns) + "42";
-  options.environment = playing_against(42);
+  options.environment = programs::playing_against(42);
   options.non_blocking = true;
   const auto result = run_program(programs::command("guessing"), options);
   EXPECT_EQ(result.err, "");
@@ -205,9 +204,8 @@ TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
   constexpr std::size_t highest = std::size_t{64} * 1024 * 1024;
   int exhausted = 0;
   for (const auto& [program, input, complete] :
-       {std::tuple{"customers", "",
-                   "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n"},
-        std::tuple{"birthyear", "20", "Quel est ton age bro\nTu es nee en :1997"}}) {
+       {std::tuple{"customers", "", customers_listing},
+        std::tuple{"birthyear", "20", birthyear_prompt + birthyear_answer(1997)}}) {
     bool loader_reports = false;
     bool completed = false;
     for (std::size_t limit = step; limit <= highest && !completed; limit += step) {

@@ -50,4 +50,13 @@ inline testing_support::Command command(std::string_view name) {
 /// The names of every program the build makes.
 inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 
+/// Names each test of a suite over `all()` after its program.
+inline const auto named_after_program = [](const auto& test) { return test.param; };
+
+/// The environment in which guessing draws `secret`, through the fixed_secret preload library.
+inline std::vector<std::string> playing_against(int secret) {
+  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
+          "GUESSING_SECRET=" + std::to_string(secret)};
+}
+
 }  // namespace programs

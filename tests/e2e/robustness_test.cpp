@@ -1,4 +1,4 @@
-// Feeds each dialogue program a few hundred random and adversarial inputs from a fixed seed, each
+// Feeds each program a few hundred random and adversarial inputs from a fixed seed, each
 // sent in two parts with a pause between (so that numbers are cut between reads), and compares
 // every run with a model written afresh from the README's rules: its own tokenizer, with the C
 // library's strtoll, strtod and snprintf as the judges of values and notation. It shares no code
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -232,7 +233,7 @@ Outcome birthyear_model(ModelReader& reader) {
   year += year > INT32_MAX   ? -(std::int64_t{1} << 32)
           : year < INT32_MIN ? std::int64_t{1} << 32
                              : 0;
-  return {outcome.out + "Tu es nee en :" + std::to_string(year), ""};
+  return {outcome.out + expected::birthyear_answer(year), ""};
 }
 
 Outcome minmax_model(ModelReader& reader) {
@@ -366,45 +367,66 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session,
   return inputs;
 }
 
+// A program's model, with a session it completes and the environment it runs in.
 struct Program {
-  const char* name;
   std::string valid_session;
   std::function<Outcome(ModelReader&)> model;
   std::vector<std::string> environment = {};
 };
 
-TEST(Robustness, DialogueProgramsAnswerAnyInputAsTheReadmeSays) {
-  std::vector<Program> dialogue_programs = {
-      {"twopoints", "0 0 3 4\n", twopoints_model},
-      {"swapper", "3 7\n", swapper_model},
-      {"birthyear", "-2147483648\n", birthyear_model},
-      {"minmax", "5 -3 12 0 7 7 100 -50 8 1\n", minmax_model},
+// A program that reads nothing writes its texts whatever the input.
+std::function<Outcome(ModelReader&)> writes(const std::string& texts) {
+  return [texts](ModelReader&) { return Outcome{texts, ""}; };
+}
+
+// Every program's model: a program that the build makes and that has none fails below.
+const std::map<std::string, Program>& models() {
+  static const std::map<std::string, Program> all = {
+      {"customers", {"", writes(expected::customers_listing)}},
+      {"fractions", {"", writes(expected::fractions_product)}},
+      {"circle", {"", writes(expected::circle_output)}},
+      {"twopoints", {"0 0 3 4\n", twopoints_model}},
+      {"swapper", {"3 7\n", swapper_model}},
+      {"birthyear", {"-2147483648\n", birthyear_model}},
+      {"guessing", {"50 150 20 42\n", guessing_model, programs::playing_against(secret)}},
+      {"minmax", {"5 -3 12 0 7 7 100 -50 8 1\n", minmax_model}},
   };
-  if (!programs::windows()) {  // the known secret is preloaded into the program
-    dialogue_programs.push_back(
-        {"guessing", "50 150 20 42\n", guessing_model, expected::playing_against(secret)});
+  return all;
+}
+
+class EveryProgramOnAnyInput : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryProgramOnAnyInput, AnswersAsTheReadmeSays) {
+  const std::string& name = GetParam();
+  if (name == "guessing" && programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
-  std::mt19937 generator(20261215);
-  for (const Program& program : dialogue_programs) {
-    for (const std::string& input : adversarial_inputs(program.valid_session, generator)) {
-      RunOptions options;
-      options.input = input;
-      options.split_at = std::uniform_int_distribution<std::size_t>(0, input.size())(generator);
-      options.environment = program.environment;
-      SCOPED_TRACE(std::string(program.name) + " given " +
-                   testing::PrintToString(input.substr(0, 80)) + " cut after " +
-                   std::to_string(options.split_at));
-      const auto result = run_program(programs::command(program.name), options);
-      ModelReader reader(input, options.split_at);
-      const Outcome expected = program.model(reader);
-      ASSERT_FALSE(result.timed_out);
-      ASSERT_EQ(result.out, expected.out);
-      if (result.err != expected.err_when_cut) {
-        ASSERT_EQ(result.err, expected.err);
-      }
-      ASSERT_EQ(result.status, expected.err.empty() ? 0 : 1);
+  const auto found = models().find(name);
+  ASSERT_NE(found, models().end()) << name << " has no model";
+  const Program& program = found->second;
+  // Seeded from the program's name alone, so that adding a program changes no other's inputs.
+  std::seed_seq seed(name.begin(), name.end());
+  std::mt19937 generator(seed);
+  for (const std::string& input : adversarial_inputs(program.valid_session, generator)) {
+    RunOptions options;
+    options.input = input;
+    options.split_at = std::uniform_int_distribution<std::size_t>(0, input.size())(generator);
+    options.environment = program.environment;
+    SCOPED_TRACE(name + " given " + testing::PrintToString(input.substr(0, 80)) + " cut after " +
+                 std::to_string(options.split_at));
+    const auto result = run_program(programs::command(name), options);
+    ModelReader reader(input, options.split_at);
+    const Outcome expected = program.model(reader);
+    ASSERT_FALSE(result.timed_out);
+    ASSERT_EQ(result.out, expected.out);
+    if (result.err != expected.err_when_cut) {
+      ASSERT_EQ(result.err, expected.err);
     }
+    ASSERT_EQ(result.status, expected.err.empty() ? 0 : 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, EveryProgramOnAnyInput, testing::ValuesIn(programs::all()),
+                         programs::named_after_program);
 
 }  // namespace

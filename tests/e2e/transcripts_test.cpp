@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,23 +42,22 @@ void expect_transcripts(const std::vector<Transcript>& transcripts) {
   }
 }
 
-const std::string customers_listing =
-    "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n";
-
-TEST(Transcripts, ClassProgramsWriteTheirFixedTextsAndReadNothing) {
+// The class programs write their fixed texts and read nothing.
+std::vector<Transcript> class_programs() {
   const std::vector<std::string> two_digits = {"PRINTF_EXPONENT_DIGITS=2"};
-  expect_transcripts({
+  return {
       {"customers", "12 34\n", customers_listing, ""},
-      {"fractions", "12 34\n", "6/5", ""},
-      {"circle", "12 34\n", "125\n31.4159\n", ""},
+      {"fractions", "12 34\n", fractions_product, ""},
+      {"circle", "12 34\n", circle_output, ""},
       {"circle", "", "125\n31.4159\n", "", two_digits},
-  });
+  };
 }
 
-TEST(Transcripts, TwopointsWritesTheDistanceInTheDefaultNotation) {
+// twopoints writes the distance in the default notation.
+std::vector<Transcript> twopoints() {
   const std::string& prompt = twopoints_prompt;
   const std::string error = "twopoints: nombre attendu, trouve ";
-  expect_transcripts({
+  return {
       {"twopoints", "0 0 3 4\n", prompt + "5", ""},
       {"twopoints", "1\n1\n2\n2\n", prompt + "1.41421", ""},
       {"twopoints", "-1 -1 2 3", prompt + "5", ""},
@@ -76,13 +76,14 @@ TEST(Transcripts, TwopointsWritesTheDistanceInTheDefaultNotation) {
       {"twopoints", "0 0 abc 4", prompt, error + "\"abc\"\n"},
       {"twopoints", "0 - 3 4", prompt, error + "\"-\"\n"},
       {"twopoints", "0 0 1e999 4", prompt, error + "\"1e999\" (hors limites)\n"},
-  });
+  };
 }
 
-TEST(Transcripts, SwapperExchangesTwiceAndWritesBothPairs) {
+// swapper exchanges twice and writes both pairs.
+std::vector<Transcript> swapper() {
   const std::string& prompt = swapper_prompt;
   const std::string error = "swapper: entier attendu, trouve ";
-  expect_transcripts({
+  return {
       {"swapper", "3 7\n", prompt + "7\n3\n3\n7\n", ""},
       {"swapper", "5\n5\n", prompt + "5\n5\n5\n5\n", ""},
       {"swapper", "5\r\n5\r\n", prompt + "5\n5\n5\n5\n", ""},  // a Windows line end
@@ -94,37 +95,39 @@ TEST(Transcripts, SwapperExchangesTwiceAndWritesBothPairs) {
       {"swapper", "3,7", prompt, error + "\",7\" (le separateur decimal est le point)\n"},
       {"swapper", "2147483648 1", prompt, error + "\"2147483648\" (hors limites)\n"},
       {"swapper", "3", prompt, error + "la fin de la saisie\n"},
-  });
+  };
 }
 
-TEST(Transcripts, BirthyearSubtractsTheAgeFrom2017WithWrapAround) {
+// birthyear subtracts the age from 2017, with wrap-around.
+std::vector<Transcript> birthyear() {
   const std::string& prompt = birthyear_prompt;
-  const std::string answer = prompt + "Tu es nee en :";
+  const auto answer = [&prompt](std::int64_t year) { return prompt + birthyear_answer(year); };
   const std::string error = "birthyear: entier attendu, trouve ";
-  expect_transcripts({
-      {"birthyear", "20\n", answer + "1997", ""},
-      {"birthyear", "0", answer + "2017", ""},
-      {"birthyear", "2017", answer + "0", ""},
-      {"birthyear", "3000", answer + "-983", ""},
-      {"birthyear", "-5", answer + "2022", ""},
-      {"birthyear", "2147483647", answer + "-2147481630", ""},
-      {"birthyear", "-2147481630", answer + "2147483647", ""},
-      {"birthyear", "-2147481631", answer + "-2147483648", ""},
-      {"birthyear", "-2147483648", answer + "-2147481631", ""},
-      {"birthyear", repeated("0", 4095) + "7", answer + "2010", ""},
+  return {
+      {"birthyear", "20\n", answer(1997), ""},
+      {"birthyear", "0", answer(2017), ""},
+      {"birthyear", "2017", answer(0), ""},
+      {"birthyear", "3000", answer(-983), ""},
+      {"birthyear", "-5", answer(2022), ""},
+      {"birthyear", "2147483647", answer(-2147481630), ""},
+      {"birthyear", "-2147481630", answer(2147483647), ""},
+      {"birthyear", "-2147481631", answer(-2147483648), ""},
+      {"birthyear", "-2147483648", answer(-2147481631), ""},
+      {"birthyear", repeated("0", 4095) + "7", answer(2010), ""},
       {"birthyear", "", prompt, error + "la fin de la saisie\n"},
       {"birthyear", "vingt", prompt, error + "\"vingt\"\n"},
       {"birthyear", "20.5", prompt, error + "\"20.5\"\n"},
       {"birthyear", "-2147483649", prompt, error + "\"-2147483649\" (hors limites)\n"},
       {"birthyear", "1" + repeated("0", 5000), prompt,
        error + "\"1" + repeated("0", 39) + "...\" (hors limites)\n"},
-  });
+  };
 }
 
-TEST(Transcripts, MinmaxWritesTheLargestThenTheSmallest) {
+// minmax writes the largest, then the smallest.
+std::vector<Transcript> minmax() {
   const std::string prompts = minmax_prompts(10);
   const std::string error = "minmax: entier attendu, trouve ";
-  expect_transcripts({
+  return {
       {"minmax", "5\n-3\n12\n0\n7\n7\n100\n-50\n8\n1\n", prompts + "Max :100\nMin :-50\n", ""},
       {"minmax", "4 4 4 4 4 4 4 4 4 4", prompts + "Max :4\nMin :4\n", ""},
       {"minmax", "1000 1 2 3 4 5 6 7 8 9", prompts + "Max :1000\nMin :1\n", ""},
@@ -134,16 +137,14 @@ TEST(Transcripts, MinmaxWritesTheLargestThenTheSmallest) {
       {"minmax", "1 2 3", minmax_prompts(4), error + "la fin de la saisie\n"},
       {"minmax", "1 2 x", minmax_prompts(3), error + "\"x\"\n"},
       {"minmax", "1 99999999999", minmax_prompts(2), error + "\"99999999999\" (hors limites)\n"},
-  });
+  };
 }
 
-TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
-  if (programs::windows()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
-  }
+// guessing plays its turns against a known secret.
+std::vector<Transcript> guessing() {
   const std::string lost = "guessing: entier attendu, trouve la fin de la saisie\n";
-  const auto secret = playing_against;
-  expect_transcripts({
+  const auto secret = programs::playing_against;
+  return {
       {"guessing", "50 150 20 42", opening + too_big + refusal + too_small + success(3), "",
        secret(42)},
       {"guessing", "42", opening + success(1), "", secret(42)},
@@ -172,8 +173,34 @@ TEST(Transcripts, GuessingPlaysTheTurnsAgainstAKnownSecret) {
       {"guessing", "12abc 42", opening + too_small + refusal + success(2), "", secret(42)},
       {"guessing", "", opening, lost, secret(42)},
       {"guessing", "50 150", opening + too_big + refusal, lost, secret(42)},
-  });
+  };
 }
+
+// Every program's transcripts: a program that the build makes and that has none fails below.
+std::vector<Transcript> all_transcripts() {
+  std::vector<Transcript> all;
+  for (const std::vector<Transcript>& rows :
+       {class_programs(), twopoints(), swapper(), birthyear(), minmax(), guessing()}) {
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  return all;
+}
+
+class EveryProgramTranscript : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryProgramTranscript, MatchesByteForByte) {
+  const std::string& program = GetParam();
+  if (program == "guessing" && programs::windows()) {
+    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
+  }
+  std::vector<Transcript> rows = all_transcripts();
+  std::erase_if(rows, [&program](const Transcript& row) { return row.program != program; });
+  ASSERT_FALSE(rows.empty()) << program << " has no transcript";
+  expect_transcripts(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, EveryProgramTranscript, testing::ValuesIn(programs::all()),
+                         programs::named_after_program);
 
 TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
   const char* french = "fr_FR.UTF-8";

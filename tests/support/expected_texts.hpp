@@ -1,18 +1,28 @@
 #pragma once
 
 // The programs' texts as the user sees them, each with the line end that follows it, written
-// out by hand once for all the end-to-end tests.
+// out by hand once for all the tests.
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace expected {
+
+inline const std::string customers_listing =
+    "1000\nMorvandel\n11 Route du fdp\n10\n88\n1001\nMor\n11 Route du fdp\n0\n88\n";
+inline const std::string fractions_product = "6/5";
+inline const std::string circle_output = "125\n31.4159\n";
 
 inline const std::string twopoints_prompt = "Entrez xa, ya, xb, yb\n\n";
 inline const std::string swapper_prompt =
     "Entrez deux nombre \xE0 \xE9"
     "changer\n";
 inline const std::string birthyear_prompt = "Quel est ton age bro\n";
+
+/// birthyear's answer, which no line end follows.
+inline std::string birthyear_answer(std::int64_t year) {
+  return "Tu es nee en :" + std::to_string(year);
+}
 
 inline std::string minmax_prompt(int i) { return "Entrez le nombre :" + std::to_string(i) + "\n"; }
 
@@ -41,12 +51,6 @@ inline std::string repeated(const std::string& text, int times) {
     all += text;
   }
   return all;
-}
-
-/// The environment in which guessing draws `secret`, through the fixed_secret preload library.
-inline std::vector<std::string> playing_against(int secret) {
-  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
-          "GUESSING_SECRET=" + std::to_string(secret)};
 }
 
 }  // namespace expected
