@@ -36,54 +36,51 @@ std::vector<std::string> with_fault(const std::string& setting) {
 
 const std::string cannot_read = ": lecture impossible sur l'entree standard : ";
 
-TEST(ReadFailure, EndsTheProgramWithOneLineAfterWhatWasWritten) {
-  struct Row {
-    const char* program;
-    InputSource source;
-    std::vector<std::string> environment;  // with a preload, on Linux only
-    std::string out;
-    const char* cause;
-    const char* windows_cause;  // as the Windows C runtime names it
-  };
-  const Row rows[] = {
-      {"birthyear", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt,
-       "Input/output error", nullptr},
-      {"minmax", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0),
-       "Input/output error", nullptr},
-      {"birthyear",
-       InputSource::directory,
-       {},
-       birthyear_prompt,
-       "Is a directory",
-       "Invalid argument"},
-      {"twopoints",
-       InputSource::directory,
-       {},
-       twopoints_prompt,
-       "Is a directory",
-       "Invalid argument"},
-      {"swapper",
-       InputSource::closed,
-       {},
-       swapper_prompt,
-       "Bad file descriptor",
-       "Invalid argument"},
-  };
-  for (const Row& row : rows) {
-    const char* cause = programs::windows() ? row.windows_cause : row.cause;
-    if (cause == nullptr) {
-      continue;  // the fault is preloaded into the program
-    }
-    SCOPED_TRACE(std::string(row.program) + ": " + cause);
+struct ReadFailureRow {
+  const char* program;
+  InputSource source;
+  std::vector<std::string> environment;
+  std::string out;
+  const char* cause;
+};
+
+// Each row must end with one line after what was written, and status 1.
+void expect_read_failures(const std::vector<ReadFailureRow>& rows) {
+  for (const ReadFailureRow& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + ": " + row.cause);
     RunOptions options;
     options.input = "123\n";
     options.input_source = row.source;
     options.environment = row.environment;
     const auto result = run_program(programs::command(row.program), options);
     EXPECT_EQ(result.out, row.out);
-    EXPECT_EQ(result.err, row.program + cannot_read + cause + "\n");
+    EXPECT_EQ(result.err, row.program + cannot_read + row.cause + "\n");
     EXPECT_EQ(result.status, 1);
   }
+}
+
+TEST(ReadFailure, OfAnUnreadableInputEndsTheProgramWithOneLine) {
+  // The Windows C runtime names each of these causes "Invalid argument".
+  const auto cause = [](const char* posix) {
+    return programs::windows() ? "Invalid argument" : posix;
+  };
+  expect_read_failures({
+      {"birthyear", InputSource::directory, {}, birthyear_prompt, cause("Is a directory")},
+      {"twopoints", InputSource::directory, {}, twopoints_prompt, cause("Is a directory")},
+      {"swapper", InputSource::closed, {}, swapper_prompt, cause("Bad file descriptor")},
+  });
+}
+
+TEST(ReadFailure, OfAReadThatFailsEndsTheProgramWithOneLine) {
+  if (programs::windows()) {
+    GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
+  }
+  expect_read_failures({
+      {"birthyear", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt,
+       "Input/output error"},
+      {"minmax", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0),
+       "Input/output error"},
+  });
 }
 
 TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {

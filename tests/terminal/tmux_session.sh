@@ -1,5 +1,8 @@
-# A tmux session for the terminal tests, sourced by them: start a command in a pane, type into
-# it, and read the screen. Without tmux, the sourcing script reports itself skipped.
+# A tmux session for the terminal tests, sourced by them: play a program in a pane as a user
+# would, and check what only a terminal shows. What the programs write is the end-to-end tests'
+# business; here it is only the play: each answer on the screen before the next line is typed,
+# what is typed shown once (the terminal's echo, never the program's), and the letters of the
+# screen's character set. Without tmux, the sourcing script reports itself skipped.
 
 # CTest reports status 77 as a skip.
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped" >&2; exit 77; }
@@ -7,28 +10,29 @@ server="console-test-$$"
 export LC_ALL=C.UTF-8  # the terminal shows UTF-8; a test may start a program in another locale
 trap 'tmux -L "$server" kill-server 2>/dev/null || true' EXIT
 
+fail() {
+  printf '%s\nscreen:\n%s\n' "$1" "$(screen)" >&2
+  exit 1
+}
+
 # The pane as text, trailing blanks and empty lines at the end dropped.
 screen() {
   tmux -L "$server" capture-pane -p -t test | sed 's/[[:space:]]*$//' |
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
-wait_for() {
+# Waits until the screen changes from $1 and then holds still: the program has answered.
+wait_for_answer() {
+  local before=$1 shown
   for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
     sleep 0.05
+    shown=$(screen)
+    if [[ $shown != "$before" ]]; then
+      sleep 0.2
+      [[ $(screen) == "$shown" ]] && return 0
+    fi
   done
-  printf 'never on the screen: %s\nscreen:\n%s\n' "$1" "$(screen)" >&2
-  exit 1
-}
-
-expect_screen() {
-  local shown
-  shown=$(screen)
-  if [[ "$shown" != "$1" ]]; then
-    printf 'expected the screen:\n%s\n---- found:\n%s\n' "$1" "$shown" >&2
-    exit 1
-  fi
+  fail "no answer came"
 }
 
 start() {
@@ -36,25 +40,30 @@ start() {
   tmux -u -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
 }
 
-type_line() {
-  tmux -L "$server" send-keys -t test -l "$1"
-  tmux -L "$server" send-keys -t test Enter
+# Plays the command $1, typing each further argument as a line once the program has answered the
+# one before; it must end with status 0, each typed line shown exactly once.
+play() {
+  local command=$1 line
+  shift
+  start "$command"
+  wait_for_answer ""
+  for line in "$@"; do
+    [[ $(screen) != *"exit status"* ]] || fail "ended before $line was typed"
+    local before
+    before=$(screen)
+    tmux -L "$server" send-keys -t test -l "$line"
+    tmux -L "$server" send-keys -t test Enter
+    wait_for_answer "$before"
+  done
+  [[ $(screen | tail -n 1) == "exit status 0" ]] || fail "did not end with status 0"
+  for line in "$@"; do
+    [[ $(screen | grep -cxF -- "$line") == 1 ]] || fail "the typed line $line is not shown once"
+  done
 }
 
-# Starts swapper with the command $1 and exchanges 3 and 7: its prompt must be alone on the
-# screen until then, showing its accented letters.
+# Exchanges 3 and 7 with the swapper that the command $1 starts, whose accented prompt must
+# show its letters.
 play_swapper_showing_letters() {
-  start "$1"
-  wait_for "Entrez deux nombre"
-  sleep 0.2
-  expect_screen "Entrez deux nombre à échanger"
-  type_line "3 7"
-  wait_for "exit status"
-  expect_screen "Entrez deux nombre à échanger
-3 7
-7
-3
-3
-7
-exit status 0"
+  play "$1" "3 7"
+  [[ $(screen) == *à*é* ]] || fail "the accented letters are not on the screen"
 }
