@@ -9,8 +9,9 @@ namespace fuzz {
 /// Stops the run, naming the property that failed, so that the fuzzer keeps the input.
 inline void require(bool holds, std::string_view property) {
   if (!holds) {
-    std::fprintf(stderr, "property broken: %.*s\n", static_cast<int>(property.size()),
-                 property.data());
+    // About to abort: a failed write could not be reported anyway.
+    static_cast<void>(std::fprintf(stderr, "property broken: %.*s\n",
+                                   static_cast<int>(property.size()), property.data()));
     std::abort();
   }
 }

@@ -101,7 +101,7 @@ std::vector<Transcript> swapper() {
 // birthyear subtracts the age from 2017, with wrap-around.
 std::vector<Transcript> birthyear() {
   const std::string& prompt = birthyear_prompt;
-  const auto answer = [&prompt](std::int64_t year) { return prompt + birthyear_answer(year); };
+  const auto answer = [](std::int64_t year) { return birthyear_prompt + birthyear_answer(year); };
   const std::string error = "birthyear: entier attendu, trouve ";
   return {
       {"birthyear", "20\n", answer(1997), ""},

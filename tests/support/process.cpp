@@ -63,6 +63,7 @@ void close_fd(int& fd) {
 // `words` as the null-terminated array that execve takes.
 std::vector<char*> pointers_to(std::vector<std::string>& words) {
   std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
   for (std::string& word : words) {
     pointers.push_back(word.data());
   }

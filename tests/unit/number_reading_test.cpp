@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "capture.hpp"
-#include "exact_decimal.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
+#include "exact_decimal.hpp"
 
 namespace {
 
