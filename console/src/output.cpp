@@ -48,30 +48,10 @@ Output& Output::operator<<(LineEnd /*end*/) {
 }
 
 void Output::flush() {
-  switch (encoding_) {
-    case Encoding::windows_1252:
-      write_all(pending_);
-      break;
-    case Encoding::utf8:
-      write_all(windows_1252_to_utf8(pending_));
-      break;
-    case Encoding::console:
-      if (!system::write_console(fd_, windows_1252_to_utf16(pending_))) {
-        fail(write_failure_reason(EIO));
-      }
-      break;
+  if (!system::write_text(fd_, pending_, encoding_)) {
+    fail(write_failure_reason(errno));
   }
   pending_.clear();
-}
-
-void Output::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long count = system::write(fd_, bytes.data(), bytes.size());
-    if (count <= 0) {
-      fail(write_failure_reason(count < 0 ? errno : EIO));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
 }
 
 Output& out() {

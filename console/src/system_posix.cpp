@@ -64,8 +64,13 @@ bool input_arrived(int fd) {
   return ::poll(&watched, 1, 0) > 0;
 }
 
-long write(int fd, const char* text, std::size_t size) {
-  return retry(fd, POLLOUT, [&] { return ::write(fd, text, size); });
+long write(int fd, const char* bytes, std::size_t size) {
+  return retry(fd, POLLOUT, [&] { return ::write(fd, bytes, size); });
+}
+
+bool write_text(int fd, std::string_view text, Encoding encoding) {
+  return encoding == Encoding::utf8 ? write_all(fd, windows_1252_to_utf8(text))
+                                    : write_all(fd, text);
 }
 
 int close(int fd) { return ::close(fd); }
@@ -76,7 +81,6 @@ Encoding encoding_of(int fd) {
   return ::isatty(fd) != 0 && locale_is_utf8() ? Encoding::utf8 : Encoding::windows_1252;
 }
 
-bool write_console(int /*fd*/, std::u16string_view /*text*/) { return false; }
 
 std::string_view argv0() {
 #if defined(__GLIBC__)

@@ -31,7 +31,9 @@ long read(int fd, char* buffer, std::size_t size) { return ::_read(fd, buffer, c
 
 bool input_arrived(int /*fd*/) { return false; }
 
-long write(int fd, const char* text, std::size_t size) { return ::_write(fd, text, clamped(size)); }
+long write(int fd, const char* bytes, std::size_t size) {
+  return ::_write(fd, bytes, clamped(size));
+}
 
 int close(int fd) { return ::_close(fd); }
 
@@ -42,15 +44,21 @@ void prepare_standard_stream(int fd) {
 
 Encoding encoding_of(int fd) { return is_console(fd) ? Encoding::console : Encoding::windows_1252; }
 
-bool write_console(int fd, std::u16string_view text) {
-  while (!text.empty()) {
+bool write_text(int fd, std::string_view text, Encoding encoding) {
+  if (encoding != Encoding::console) {
+    return write_all(fd, text);
+  }
+  const std::u16string converted = windows_1252_to_utf16(text);
+  std::u16string_view units = converted;
+  while (!units.empty()) {
     DWORD written = 0;
-    const auto count = static_cast<DWORD>(clamped(text.size()));
-    if (::WriteConsoleW(handle_of(fd), text.data(), count, &written, nullptr) == 0 ||
+    const auto count = static_cast<DWORD>(clamped(units.size()));
+    if (::WriteConsoleW(handle_of(fd), units.data(), count, &written, nullptr) == 0 ||
         written == 0) {
+      errno = EIO;
       return false;
     }
-    text.remove_prefix(written);
+    units.remove_prefix(written);
   }
   return true;
 }

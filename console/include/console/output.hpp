@@ -39,8 +39,6 @@ class Output {
   void flush();
 
  private:
-  void write_all(std::string_view bytes);
-
   int fd_;
   AtEnd at_end_;
   Encoding encoding_;
