@@ -2,7 +2,7 @@
 
 #include "console/dialogue.hpp"
 #include "console/output.hpp"
-#include "console/wrapping.hpp"
+#include "console/wrapping_arithmetic.hpp"
 
 int main() {
   // A fixed year, so that the answer never depends on the date of the run.

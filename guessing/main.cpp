@@ -7,7 +7,7 @@
 #include "console/failure.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
-#include "console/wrapping.hpp"
+#include "console/wrapping_arithmetic.hpp"
 
 namespace {
 

@@ -81,7 +81,6 @@ Encoding encoding_of(int fd) {
   return ::isatty(fd) != 0 && locale_is_utf8() ? Encoding::utf8 : Encoding::windows_1252;
 }
 
-
 std::string_view argv0() {
 #if defined(__GLIBC__)
   const char* name = program_invocation_name;

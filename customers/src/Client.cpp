@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "console/output.hpp"
-#include "console/wrapping.hpp"
+#include "console/wrapping_arithmetic.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "console/output.hpp"
-#include "console/wrapping.hpp"
+#include "console/wrapping_arithmetic.hpp"
 
 namespace {
 

@@ -7,6 +7,8 @@
 //   CONSOLE_PROGRAMS_RUNNER   the command that runs them, its words separated by spaces
 //   CONSOLE_PROGRAMS_SYSTEM   Windows, for programs whose files end in ".exe"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -52,6 +54,17 @@ inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 
 /// Names each test of a suite over `all()` after its program.
 inline const auto named_after_program = [](const auto& test) { return test.param; };
+
+/// A test run for each program the build makes, its name the parameter. guessing is played
+/// against a known secret preloaded into it, and skipped where nothing can be preloaded.
+class EachProgram : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == "guessing" && windows()) {
+      GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
+    }
+  }
+};
 
 /// The environment in which guessing draws `secret`, through the fixed_secret preload library.
 inline std::vector<std::string> playing_against(int secret) {

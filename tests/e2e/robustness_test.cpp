@@ -394,13 +394,10 @@ const std::map<std::string, Program>& models() {
   return all;
 }
 
-class EveryProgramOnAnyInput : public testing::TestWithParam<std::string> {};
+class EveryProgramOnAnyInput : public programs::EachProgram {};
 
 TEST_P(EveryProgramOnAnyInput, AnswersAsTheReadmeSays) {
   const std::string& name = GetParam();
-  if (name == "guessing" && programs::windows()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
-  }
   const auto found = models().find(name);
   ASSERT_NE(found, models().end()) << name << " has no model";
   const Program& program = found->second;

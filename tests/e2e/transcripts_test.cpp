@@ -186,13 +186,10 @@ std::vector<Transcript> all_transcripts() {
   return all;
 }
 
-class EveryProgramTranscript : public testing::TestWithParam<std::string> {};
+class EveryProgramTranscript : public programs::EachProgram {};
 
 TEST_P(EveryProgramTranscript, MatchesByteForByte) {
   const std::string& program = GetParam();
-  if (program == "guessing" && programs::windows()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
-  }
   std::vector<Transcript> rows = all_transcripts();
   std::erase_if(rows, [&program](const Transcript& row) { return row.program != program; });
   ASSERT_FALSE(rows.empty()) << program << " has no transcript";

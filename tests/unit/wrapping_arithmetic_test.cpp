@@ -1,4 +1,4 @@
-#include "console/wrapping.hpp"
+#include "console/wrapping_arithmetic.hpp"
 
 #include <gtest/gtest.h>
 
