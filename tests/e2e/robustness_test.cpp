@@ -414,12 +414,15 @@ TEST_P(EveryProgramOnAnyInput, AnswersAsTheReadmeSays) {
     const auto result = run_program(programs::command(name), options);
     ModelReader reader(input, options.split_at);
     const Outcome expected = program.model(reader);
-    ASSERT_FALSE(result.timed_out);
-    ASSERT_EQ(result.out, expected.out);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, expected.out);
     if (result.err != expected.err_when_cut) {
-      ASSERT_EQ(result.err, expected.err);
+      EXPECT_EQ(result.err, expected.err);
     }
-    ASSERT_EQ(result.status, expected.err.empty() ? 0 : 1);
+    EXPECT_EQ(result.status, expected.err.empty() ? 0 : 1);
+    if (HasFailure()) {
+      return;  // one input's failure says enough
+    }
   }
 }
 
