@@ -49,7 +49,7 @@ std::vector<Transcript> class_programs() {
       {"customers", "12 34\n", customers_listing, ""},
       {"fractions", "12 34\n", fractions_product, ""},
       {"circle", "12 34\n", circle_output, ""},
-      {"circle", "", "125\n31.4159\n", "", two_digits},
+      {"circle", "", circle_output, "", two_digits},
   };
 }
 
@@ -208,7 +208,7 @@ TEST(Transcripts, NumbersKeepTheirPeriodInACommaDecimalLocale) {
   ::freelocale(locale);
   const std::vector<std::string> in_french = {std::string("LC_ALL=") + french};
   expect_transcripts({
-      {"circle", "", "125\n31.4159\n", "", in_french},
+      {"circle", "", circle_output, "", in_french},
       {"twopoints", "0 0 3.5 0", twopoints_prompt + "3.5", "", in_french},
   });
 }
