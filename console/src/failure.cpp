@@ -38,12 +38,12 @@ std::string quoted(std::string_view word) {
 // sequence): then the name the program was built as, so that the line still says who wrote it.
 std::string_view program_name() {
   std::string_view name = system::argv0();
-  name.remove_prefix(std::min(name.size(), name.find_last_of("/\\") + 1));
+  name.remove_prefix(std::min(name.size(), name.find_last_of(system::path_separators) + 1));
   const std::string_view suffix = ".exe";
   const auto same_letter = [](char expected, char c) {
     return expected == std::tolower(static_cast<unsigned char>(c));
   };
-  if (name.size() > suffix.size() &&
+  if (name.size() >= suffix.size() &&
       std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(), same_letter)) {
     name.remove_suffix(suffix.size());
   }
@@ -82,12 +82,26 @@ std::string write_failure_reason(int error) {
 
 void fail(std::string_view reason) {
   // One write keeps the line whole; if standard error fails too, the exit status still tells.
-  std::array<char, 1024> line{};
+  std::array<char, error_line_length> line{};
   char* end = line.data();
-  for (const std::string_view piece : {program_name(), std::string_view(": "), reason}) {
+  const auto put = [&line, &end](std::string_view piece) {
     const std::size_t room = line.size() - 1 - static_cast<std::size_t>(end - line.data());
     end = std::copy_n(piece.data(), std::min(piece.size(), room), end);
+  };
+  // A name too long to leave room for the reason is cut, and says so: the reason always shows.
+  const std::string_view separator = ": ";
+  const std::string_view cut_mark = "...";
+  const std::string_view name = program_name();
+  const std::size_t room_for_name =
+      line.size() - 1 - std::min(line.size() - 1, separator.size() + reason.size());
+  if (name.size() <= room_for_name) {
+    put(name);
+  } else {
+    put(name.substr(0, room_for_name - std::min(room_for_name, cut_mark.size())));
+    put(cut_mark);
   }
+  put(separator);
+  put(reason);
   *end++ = '\n';
   system::prepare_standard_stream(system::standard_error);
   static_cast<void>(system::write(system::standard_error, line.data(),

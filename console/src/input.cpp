@@ -48,13 +48,16 @@ ReadResult<T> Input::read(NumberScanner::Kind kind,
     take_next();
   }
   ReadResult<T> result = (scanner.*convert)();
-  if (kind == NumberScanner::Kind::integer && integer_goes_on_as_decimal()) {
+  // Without digits there is no integer to tell from a decimal number: "e" is refused at once.
+  if (kind == NumberScanner::Kind::integer && result.status != ReadStatus::not_a_number &&
+      integer_goes_on_as_decimal()) {
     result = {ReadStatus::not_a_number, {}, {}};
   }
-  if (result.status == ReadStatus::number) {
-    refused_word_.clear();
-  } else {
+  if (result.status == ReadStatus::not_a_number) {
     show_what_has_arrived();
+  }
+  // An out-of-range number is shown as its own text: what follows it is the next read's.
+  if (result.status != ReadStatus::number) {
     result.word = refused_word_;
   }
   return result;

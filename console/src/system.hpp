@@ -58,4 +58,8 @@ Encoding encoding_of(int fd);
 /// The program's argv[0], as the system keeps it from start-up; empty when there was none.
 std::string_view argv0();
 
+/// The characters that separate the folders of a path: "/" on POSIX, where a backslash may be
+/// part of a file's name; "/" and "\\" on Windows.
+extern const std::string_view path_separators;
+
 }  // namespace console::system

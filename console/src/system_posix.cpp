@@ -92,4 +92,6 @@ std::string_view argv0() {
   return name != nullptr ? name : "";  // started with no arguments at all
 }
 
+const std::string_view path_separators = "/";
+
 }  // namespace console::system

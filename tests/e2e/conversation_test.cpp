@@ -78,20 +78,29 @@ TEST(Conversation, GuessingAnswersEachEntryAgainstAKnownSecret) {
 // typed slowly nor the end of an endless one (a stream of zero bytes) is waited for.
 TEST(Conversation, AWordIsRefusedAsSoonAsItCannotBeANumber) {
   const std::string zeros(4096, '\0');
-  const std::string zeros_shown = "\"" + repeated("\\x00", 40) + "...\"\n";
+  const std::string zeros_shown = repeated("\\x00", 40) + "...";
   struct Row {
     const char* program;
     std::string shown;
     std::string typed;
     std::string err;
   };
+  const auto integer_refused = [](const char* program, const std::string& shown) {
+    return unreadable_line(program, integer_label, quoted(shown));
+  };
   const Row rows[] = {
-      {"birthyear", birthyear_prompt, "vingt", "birthyear: entier attendu, trouve \"vingt\"\n"},
-      {"birthyear", birthyear_prompt, zeros, "birthyear: entier attendu, trouve " + zeros_shown},
-      {"swapper", swapper_prompt, "3 " + zeros, "swapper: entier attendu, trouve " + zeros_shown},
-      {"minmax", minmax_prompt(0), zeros, "minmax: entier attendu, trouve " + zeros_shown},
-      {"twopoints", twopoints_prompt, "1.5 x", "twopoints: nombre attendu, trouve \"x\"\n"},
-      {"twopoints", twopoints_prompt, zeros, "twopoints: nombre attendu, trouve " + zeros_shown},
+      {"birthyear", birthyear_prompt, "vingt", integer_refused("birthyear", "vingt")},
+      {"birthyear", birthyear_prompt, zeros, integer_refused("birthyear", zeros_shown)},
+      {"swapper", swapper_prompt, "3 " + zeros, integer_refused("swapper", zeros_shown)},
+      {"minmax", minmax_prompt(0), zeros, integer_refused("minmax", zeros_shown)},
+      {"twopoints", twopoints_prompt, "1.5 x",
+       unreadable_line("twopoints", number_label, quoted("x"))},
+      {"twopoints", twopoints_prompt, zeros,
+       unreadable_line("twopoints", number_label, quoted(zeros_shown))},
+      // A word that starts like an exponent is no integer: nothing after it can change that.
+      {"birthyear", birthyear_prompt, "e", integer_refused("birthyear", "e")},
+      {"swapper", swapper_prompt, "3 -E", integer_refused("swapper", "-E")},
+      {"minmax", minmax_prompt(0), "e+", integer_refused("minmax", "e+")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.program) + " given " + testing::PrintToString(row.typed));

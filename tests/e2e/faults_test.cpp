@@ -34,8 +34,6 @@ std::vector<std::string> with_fault(const std::string& setting) {
   return {std::string("LD_PRELOAD=") + INJECTED_FAULTS_PATH, setting};
 }
 
-const std::string cannot_read = ": lecture impossible sur l'entree standard : ";
-
 struct ReadFailureRow {
   const char* program;
   InputSource source;
@@ -54,7 +52,7 @@ void expect_read_failures(const std::vector<ReadFailureRow>& rows) {
     options.environment = row.environment;
     const auto result = run_program(programs::command(row.program), options);
     EXPECT_EQ(result.out, row.out);
-    EXPECT_EQ(result.err, row.program + cannot_read + row.cause + "\n");
+    EXPECT_EQ(result.err, error_line(row.program, read_failure(row.cause)));
     EXPECT_EQ(result.status, 1);
   }
 }
@@ -95,7 +93,7 @@ TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
   options.environment = with_fault("FAULT_READ_EIO_AT=2");
   const auto result = run_program(programs::command("birthyear"), options);
   EXPECT_EQ(result.out, birthyear_prompt);
-  EXPECT_EQ(result.err, "birthyear" + cannot_read + "Input/output error\n");
+  EXPECT_EQ(result.err, error_line("birthyear", read_failure("Input/output error")));
   EXPECT_EQ(result.status, 1);
 }
 
@@ -117,7 +115,11 @@ TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
       {{"\x1B[31mred"}, "birthyear"},
       {{"caf\xC3\xA9"}, "birthyear"},
       {{"/elsewhere/renamed", "an argument"}, "renamed"},
-      {{"C:\\games\\AGE.EXE"}, "AGE"},
+      {{".exe"}, "birthyear"},
+      {{"dir/AGE.EXE"}, "AGE"},
+      // On POSIX a backslash is a character like any other in a file's name.
+      {{"a\\b"}, "a\\b"},
+      {{"C:\\games\\AGE.EXE"}, "C:\\games\\AGE"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("argv " + testing::PrintToString(row.arguments));
@@ -125,7 +127,36 @@ TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
     options.input = "vingt";
     options.arguments = row.arguments;
     const auto result = run_program(programs::command("birthyear"), options);
-    EXPECT_EQ(result.err, std::string(row.name) + ": entier attendu, trouve \"vingt\"\n");
+    EXPECT_EQ(result.err, unreadable_line(row.name, integer_label, quoted("vingt")));
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// The line holds 1,024 bytes at most: a name too long for the reason to fit beside it is cut to
+// its start, marked "...", and the reason is never cut.
+TEST(ErrorLine, ShortensANameTooLongForTheLine) {
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the emulator, not the test, gives the program its arguments";
+  }
+  constexpr std::size_t line_length = 1024;
+  const std::string tail = ": " + unreadable(integer_label, quoted("vingt")) + "\n";
+  const std::size_t room = line_length - tail.size();
+  struct Row {
+    std::size_t name_length;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {room, std::string(room, 'n')},
+      {room + 1, std::string(room - 3, 'n') + "..."},
+      {5000, std::string(room - 3, 'n') + "..."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("a name of " + std::to_string(row.name_length) + " bytes");
+    RunOptions options;
+    options.input = "vingt";
+    options.arguments = {{std::string(row.name_length, 'n')}};
+    const auto result = run_program(programs::command("birthyear"), options);
+    EXPECT_EQ(result.err, row.shown + tail);
     EXPECT_EQ(result.status, 1);
   }
 }
@@ -138,8 +169,7 @@ TEST(CloseFailure, IsReportedLikeAFailedWrite) {
   options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
   const auto result = run_program(programs::command("customers"), options);
   EXPECT_EQ(result.out, customers_listing);
-  EXPECT_EQ(result.err,
-            "customers: ecriture impossible sur la sortie standard : Input/output error\n");
+  EXPECT_EQ(result.err, error_line("customers", write_failure("Input/output error")));
   EXPECT_EQ(result.status, 1);
 }
 
@@ -155,8 +185,7 @@ TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 128 + SIGPIPE);
   } else {
-    EXPECT_EQ(result.err,
-              "birthyear: ecriture impossible sur la sortie standard : Invalid argument\n");
+    EXPECT_EQ(result.err, error_line("birthyear", write_failure("Invalid argument")));
     EXPECT_EQ(result.status, 1);
   }
 }
@@ -221,7 +250,7 @@ TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
         EXPECT_EQ(result.err, "");
       } else {
         ++exhausted;
-        EXPECT_EQ(result.err, std::string(program) + ": memoire epuisee\n");
+        EXPECT_EQ(result.err, error_line(program, memory_exhausted));
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(std::string_view(complete).starts_with(result.out));
       }

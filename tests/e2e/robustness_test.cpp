@@ -62,7 +62,7 @@ class ModelReader {
     errno = 0;
     const long long value = std::strtoll(std::string(rest_.substr(0, end)).c_str(), nullptr, 10);
     if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
-      return refuse(Entry::Kind::out_of_range);
+      return refuse_out_of_range(end);
     }
     rest_.remove_prefix(end);
     return {Entry::Kind::number, value, 0, "", ""};
@@ -88,7 +88,7 @@ class ModelReader {
     errno = 0;
     const double value = std::strtod(text.c_str(), nullptr);
     if (errno == ERANGE && (std::isinf(value) || value == 0)) {
-      return refuse(Entry::Kind::out_of_range);
+      return refuse_out_of_range(text.size());
     }
     rest_.remove_prefix(text.size());
     return {Entry::Kind::number, 0, value, "", ""};
@@ -114,6 +114,7 @@ class ModelReader {
     return end > digits_start ? end : 0;
   }
 
+  // A word that is no number runs to white space, and may be refused before its rest arrives.
   Entry refuse(Entry::Kind why) {
     const std::size_t end = std::min(rest_.find_first_of(white_space), rest_.size());
     const std::size_t start = input_.size() - rest_.size();
@@ -122,6 +123,13 @@ class ModelReader {
                   std::string(rest_.substr(0, before_cut))};
     rest_.remove_prefix(end);
     return refused;
+  }
+
+  // A number out of range is its text alone, judged once it has all arrived.
+  Entry refuse_out_of_range(std::size_t length) {
+    const std::string text(rest_.substr(0, length));
+    rest_.remove_prefix(length);
+    return {Entry::Kind::out_of_range, 0, 0, text, text};
   }
 
   std::string_view input_;
@@ -137,34 +145,33 @@ struct Outcome {
 };
 
 // The error line, as the README describes it, showing `word`.
-std::string error_line(const std::string& program, const char* expected, const Entry& entry,
+std::string error_line(const std::string& program, const std::string& label, const Entry& entry,
                        const std::string& word) {
-  std::string line = program + ": " + expected + " attendu, trouve ";
   if (entry.kind == Entry::Kind::end) {
-    return line + "la fin de la saisie\n";
+    return expected::unreadable_line(program, label, expected::end_of_input);
   }
-  line += '"';
+  std::string shown;
   for (const char c : word.substr(0, 40)) {
     const auto byte = static_cast<unsigned char>(c);
     std::array<char, 5> escaped{};
     static_cast<void>(std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte));
     const bool plain = byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
-    line += plain ? std::string(1, c) : std::string(escaped.data());
+    shown += plain ? std::string(1, c) : std::string(escaped.data());
   }
-  line += word.size() > 40 ? "...\"" : "\"";
+  shown += word.size() > 40 ? "..." : "";
   if (entry.kind == Entry::Kind::out_of_range) {
-    line += " (hors limites)";
-  } else if (word.starts_with(',')) {
-    line += " (le separateur decimal est le point)";
+    return expected::unreadable_line(program, label, expected::out_of_range(shown));
   }
-  return line + "\n";
+  return expected::unreadable_line(
+      program, label,
+      word.starts_with(',') ? expected::decimal_comma(shown) : expected::quoted(shown));
 }
 
 // The program stopped at `entry` after writing `out`.
-Outcome stopped(const std::string& out, const std::string& program, const char* expected,
+Outcome stopped(const std::string& out, const std::string& program, const std::string& label,
                 const Entry& entry) {
-  return {out, error_line(program, expected, entry, entry.word),
-          error_line(program, expected, entry, entry.word_before_cut)};
+  return {out, error_line(program, label, entry, entry.word),
+          error_line(program, label, entry, entry.word_before_cut)};
 }
 
 // %g with six digits, the exponent widened to three digits.
@@ -185,7 +192,7 @@ Outcome twopoints_model(ModelReader& reader) {
   while (coordinates.size() < 4) {
     const Entry entry = reader.next_real();
     if (entry.kind != Entry::Kind::number) {
-      return stopped(outcome.out, "twopoints", "nombre", entry);
+      return stopped(outcome.out, "twopoints", expected::number_label, entry);
     }
     coordinates.push_back(entry.real);
   }
@@ -203,7 +210,7 @@ std::optional<Outcome> read_integers(const std::string& program, ModelReader& re
     outcome.out += prompt(numbers.size());
     const Entry entry = reader.next_integer();
     if (entry.kind != Entry::Kind::number) {
-      return stopped(outcome.out, program, "entier", entry);
+      return stopped(outcome.out, program, expected::integer_label, entry);
     }
     numbers.push_back(entry.integer);
   }
@@ -262,7 +269,8 @@ Outcome guessing_model(ModelReader& reader) {
   for (;;) {
     const Entry entry = reader.next_integer();
     if (entry.kind == Entry::Kind::end) {
-      return {outcome.out, "guessing: entier attendu, trouve la fin de la saisie\n"};
+      return {outcome.out, expected::unreadable_line("guessing", expected::integer_label,
+                                                     expected::end_of_input)};
     }
     if (entry.kind != Entry::Kind::number) {
       outcome.out += expected::refusal;
@@ -327,6 +335,10 @@ std::vector<std::string> adversarial_inputs(const std::string& valid_session,
       "1e+-5",
       "1e5e5",
       "+.e",
+      "e",
+      "-E",
+      "e+",
+      "2147483648abc",
       // Ties between two doubles, settled to the even one or by a digit past them.
       testing_support::exact_decimal((std::uint64_t{1} << 53) + 1, -53),
       testing_support::exact_decimal(5, -1075),
@@ -416,9 +428,10 @@ TEST_P(EveryProgramOnAnyInput, AnswersAsTheReadmeSays) {
     const Outcome expected = program.model(reader);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.out, expected.out);
-    if (result.err != expected.err_when_cut) {
-      EXPECT_EQ(result.err, expected.err);
-    }
+    EXPECT_TRUE(result.err == expected.err || result.err == expected.err_when_cut)
+        << "standard error: " << testing::PrintToString(result.err)
+        << "\nthe model accepts the word whole: " << testing::PrintToString(expected.err)
+        << "\nor as it stood before the cut: " << testing::PrintToString(expected.err_when_cut);
     EXPECT_EQ(result.status, expected.err.empty() ? 0 : 1);
     if (HasFailure()) {
       return;  // one input's failure says enough

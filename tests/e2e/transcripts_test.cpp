@@ -56,7 +56,9 @@ std::vector<Transcript> class_programs() {
 // twopoints writes the distance in the default notation.
 std::vector<Transcript> twopoints() {
   const std::string& prompt = twopoints_prompt;
-  const std::string error = "twopoints: nombre attendu, trouve ";
+  const auto error = [](const std::string& found) {
+    return unreadable_line("twopoints", number_label, found);
+  };
   return {
       {"twopoints", "0 0 3 4\n", prompt + "5", ""},
       {"twopoints", "1\n1\n2\n2\n", prompt + "1.41421", ""},
@@ -70,19 +72,23 @@ std::vector<Transcript> twopoints() {
       {"twopoints", "0 0 1e-300 0", prompt + "1e-300", ""},
       {"twopoints", "-1e308 0 1e308 0", prompt + "inf", ""},
       {"twopoints", "0 0 0.5" + repeated("0", 5000) + " 0", prompt + "0.5", ""},
-      {"twopoints", "0,0,3,4", prompt, error + "\",0,3,4\" (le separateur decimal est le point)\n"},
-      {"twopoints", "0 0 3", prompt, error + "la fin de la saisie\n"},
-      {"twopoints", "", prompt, error + "la fin de la saisie\n"},
-      {"twopoints", "0 0 abc 4", prompt, error + "\"abc\"\n"},
-      {"twopoints", "0 - 3 4", prompt, error + "\"-\"\n"},
-      {"twopoints", "0 0 1e999 4", prompt, error + "\"1e999\" (hors limites)\n"},
+      {"twopoints", "0,0,3,4", prompt, error(decimal_comma(",0,3,4"))},
+      {"twopoints", "0 0 3", prompt, error(end_of_input)},
+      {"twopoints", "", prompt, error(end_of_input)},
+      {"twopoints", "0 0 abc 4", prompt, error(quoted("abc"))},
+      {"twopoints", "0 - 3 4", prompt, error(quoted("-"))},
+      {"twopoints", "0 0 1e999 4", prompt, error(out_of_range("1e999"))},
+      // A number's text ends where it can no longer go on, whatever its value.
+      {"twopoints", "0 0 1e999abc 4", prompt, error(out_of_range("1e999"))},
   };
 }
 
 // swapper exchanges twice and writes both pairs.
 std::vector<Transcript> swapper() {
   const std::string& prompt = swapper_prompt;
-  const std::string error = "swapper: entier attendu, trouve ";
+  const auto error = [](const std::string& found) {
+    return unreadable_line("swapper", integer_label, found);
+  };
   return {
       {"swapper", "3 7\n", prompt + "7\n3\n3\n7\n", ""},
       {"swapper", "5\n5\n", prompt + "5\n5\n5\n5\n", ""},
@@ -90,11 +96,11 @@ std::vector<Transcript> swapper() {
       {"swapper", "-1 2", prompt + "2\n-1\n-1\n2\n", ""},
       {"swapper", "-2147483648 2147483647",
        prompt + "2147483647\n-2147483648\n-2147483648\n2147483647\n", ""},
-      {"swapper", "3.5 7", prompt, error + "\"3.5\"\n"},
-      {"swapper", "3 7.5", prompt, error + "\"7.5\"\n"},
-      {"swapper", "3,7", prompt, error + "\",7\" (le separateur decimal est le point)\n"},
-      {"swapper", "2147483648 1", prompt, error + "\"2147483648\" (hors limites)\n"},
-      {"swapper", "3", prompt, error + "la fin de la saisie\n"},
+      {"swapper", "3.5 7", prompt, error(quoted("3.5"))},
+      {"swapper", "3 7.5", prompt, error(quoted("7.5"))},
+      {"swapper", "3,7", prompt, error(decimal_comma(",7"))},
+      {"swapper", "2147483648 1", prompt, error(out_of_range("2147483648"))},
+      {"swapper", "3", prompt, error(end_of_input)},
   };
 }
 
@@ -102,7 +108,9 @@ std::vector<Transcript> swapper() {
 std::vector<Transcript> birthyear() {
   const std::string& prompt = birthyear_prompt;
   const auto answer = [](std::int64_t year) { return birthyear_prompt + birthyear_answer(year); };
-  const std::string error = "birthyear: entier attendu, trouve ";
+  const auto error = [](const std::string& found) {
+    return unreadable_line("birthyear", integer_label, found);
+  };
   return {
       {"birthyear", "20\n", answer(1997), ""},
       {"birthyear", "0", answer(2017), ""},
@@ -114,19 +122,25 @@ std::vector<Transcript> birthyear() {
       {"birthyear", "-2147481631", answer(-2147483648), ""},
       {"birthyear", "-2147483648", answer(-2147481631), ""},
       {"birthyear", repeated("0", 4095) + "7", answer(2010), ""},
-      {"birthyear", "", prompt, error + "la fin de la saisie\n"},
-      {"birthyear", "vingt", prompt, error + "\"vingt\"\n"},
-      {"birthyear", "20.5", prompt, error + "\"20.5\"\n"},
-      {"birthyear", "-2147483649", prompt, error + "\"-2147483649\" (hors limites)\n"},
+      {"birthyear", "", prompt, error(end_of_input)},
+      {"birthyear", "vingt", prompt, error(quoted("vingt"))},
+      {"birthyear", "20.5", prompt, error(quoted("20.5"))},
+      {"birthyear", "-2147483649", prompt, error(out_of_range("-2147483649"))},
+      {"birthyear", "2147483648abc", prompt, error(out_of_range("2147483648"))},
       {"birthyear", "1" + repeated("0", 5000), prompt,
-       error + "\"1" + repeated("0", 39) + "...\" (hors limites)\n"},
+       error(out_of_range("1" + repeated("0", 39) + "..."))},
+      // No digit: nothing to tell from a decimal number, so nothing more to read.
+      {"birthyear", "e", prompt, error(quoted("e"))},
+      {"birthyear", "-E5", prompt, error(quoted("-E5"))},
   };
 }
 
 // minmax writes the largest, then the smallest.
 std::vector<Transcript> minmax() {
   const std::string prompts = minmax_prompts(10);
-  const std::string error = "minmax: entier attendu, trouve ";
+  const auto error = [](const std::string& found) {
+    return unreadable_line("minmax", integer_label, found);
+  };
   return {
       {"minmax", "5\n-3\n12\n0\n7\n7\n100\n-50\n8\n1\n", prompts + "Max :100\nMin :-50\n", ""},
       {"minmax", "4 4 4 4 4 4 4 4 4 4", prompts + "Max :4\nMin :4\n", ""},
@@ -134,15 +148,15 @@ std::vector<Transcript> minmax() {
       {"minmax", "-1 -2 -3 -4 -5 -6 -7 -8 -9 -10", prompts + "Max :-1\nMin :-10\n", ""},
       {"minmax", "0 2147483647 0 0 -2147483648 0 0 0 0 0",
        prompts + "Max :2147483647\nMin :-2147483648\n", ""},
-      {"minmax", "1 2 3", minmax_prompts(4), error + "la fin de la saisie\n"},
-      {"minmax", "1 2 x", minmax_prompts(3), error + "\"x\"\n"},
-      {"minmax", "1 99999999999", minmax_prompts(2), error + "\"99999999999\" (hors limites)\n"},
+      {"minmax", "1 2 3", minmax_prompts(4), error(end_of_input)},
+      {"minmax", "1 2 x", minmax_prompts(3), error(quoted("x"))},
+      {"minmax", "1 99999999999", minmax_prompts(2), error(out_of_range("99999999999"))},
   };
 }
 
 // guessing plays its turns against a known secret.
 std::vector<Transcript> guessing() {
-  const std::string lost = "guessing: entier attendu, trouve la fin de la saisie\n";
+  const std::string lost = unreadable_line("guessing", integer_label, end_of_input);
   const auto secret = programs::playing_against;
   return {
       {"guessing", "50 150 20 42", opening + too_big + refusal + too_small + success(3), "",
@@ -171,6 +185,8 @@ std::vector<Transcript> guessing() {
       {"guessing", "3.5 2147483648 42", opening + refusal + refusal + success(1), "", secret(42)},
       {"guessing", "50 x 42", opening + too_big + refusal + success(2), "", secret(42)},
       {"guessing", "12abc 42", opening + too_small + refusal + success(2), "", secret(42)},
+      // A number out of range ends where its digits do, and what follows is a word of its own.
+      {"guessing", "2147483648abc 42", opening + refusal + refusal + success(1), "", secret(42)},
       {"guessing", "", opening, lost, secret(42)},
       {"guessing", "50 150", opening + too_big + refusal, lost, secret(42)},
   };
@@ -257,8 +273,8 @@ TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
       options.output = target;
       const auto result = run_program(programs::command(program), options);
       EXPECT_FALSE(result.timed_out);
-      EXPECT_EQ(result.err, program + ": ecriture impossible sur la sortie standard : " +
-                                (full ? "No space left on device" : "Bad file descriptor") + "\n");
+      EXPECT_EQ(result.err, error_line(program, write_failure(full ? "No space left on device"
+                                                                   : "Bad file descriptor")));
       EXPECT_EQ(result.status, 1);
     }
   }

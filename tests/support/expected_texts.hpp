@@ -44,6 +44,47 @@ inline std::string success(int tries) {
   return "YOUPI, tavik va te sucer pour ta win en " + std::to_string(tries) + " coups\n";
 }
 
+// ---- Error lines ----
+
+/// What an error line calls the number a program expects.
+inline const std::string integer_label = "entier";
+inline const std::string number_label = "nombre";
+
+/// What a read found instead: the end of input, or a word shown between quotes, as it is or
+/// with a note on a number out of range or a decimal comma.
+inline const std::string end_of_input = "la fin de la saisie";
+inline std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+inline std::string out_of_range(const std::string& text) {
+  return quoted(text) + " (hors limites)";
+}
+inline std::string decimal_comma(const std::string& word) {
+  return quoted(word) + " (le separateur decimal est le point)";
+}
+
+/// Why a program stops: a read that found no `label` but `found`, a stream that failed with
+/// `cause` (the system's text for it), or memory that ran out.
+inline std::string unreadable(const std::string& label, const std::string& found) {
+  return label + " attendu, trouve " + found;
+}
+inline std::string read_failure(const std::string& cause) {
+  return "lecture impossible sur l'entree standard : " + cause;
+}
+inline std::string write_failure(const std::string& cause) {
+  return "ecriture impossible sur la sortie standard : " + cause;
+}
+inline const std::string memory_exhausted = "memoire epuisee";
+
+/// The one line on standard error with which `program` stops for `reason`.
+inline std::string error_line(const std::string& program, const std::string& reason) {
+  return program + ": " + reason + "\n";
+}
+
+/// The error line of `program` when a read of a `label` found `found`.
+inline std::string unreadable_line(const std::string& program, const std::string& label,
+                                   const std::string& found) {
+  return error_line(program, unreadable(label, found));
+}
+
 /// `text` written `times` times over.
 inline std::string repeated(const std::string& text, int times) {
   std::string all;

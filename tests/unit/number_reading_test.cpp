@@ -101,6 +101,7 @@ TEST(NumberReading, ARealTakesTheLongestNumberAndLeavesTheRest) {
           {"inf", refused, 0, "inf"},
           {"nan", refused, 0, "nan"},
           {"1e999", beyond, 0, "1e999"},
+          {"1e999x", beyond, 0, "1e999"},
           {"-1e999", beyond, 0, "-1e999"},
           {"1e-999", beyond, 0, "1e-999"},
       },
@@ -134,7 +135,10 @@ TEST(NumberReading, AnIntegerRefusesADecimalNumberWhole) {
           {"+-3", refused, 0, "+-3"},
           {".5", refused, 0, ".5"},
           {"abc", refused, 0, "abc"},
+          {"e", refused, 0, "e"},
+          {"-E5", refused, 0, "-E5"},
           {"2147483648", beyond, 0, "2147483648"},
+          {"2147483648abc", beyond, 0, "2147483648"},
           {"-2147483649", beyond, 0, "-2147483649"},
           {"99999999999999999999999", beyond, 0, "99999999999999999999999"},
       },
@@ -164,6 +168,8 @@ TEST(NumberReading, RoundingIsSettledByEveryDigitOfTheText) {
   const std::string odd_subnormal_tie = exact_decimal(7, -1075);
   const std::string overflow_tie = exact_decimal((std::uint64_t{1} << 54) - 1, 970);
   const std::string underflow_tie = exact_decimal(1, -1075);  // half the least double
+  // Zeros that carry a text far past the digits the reader keeps (some 750 are the tie's own).
+  const std::string past_kept_digits(1000, '0');
   expect_reads<double>(
       {
           {one_tie, number, 1.0, ""},
@@ -173,6 +179,8 @@ TEST(NumberReading, RoundingIsSettledByEveryDigitOfTheText) {
           {subnormal_tie, number, 2 * denorm_min, ""},
           {subnormal_tie + "1", number, 3 * denorm_min, ""},
           {below(subnormal_tie), number, 2 * denorm_min, ""},
+          {subnormal_tie + past_kept_digits + "1", number, 3 * denorm_min, ""},
+          {subnormal_tie + past_kept_digits, number, 2 * denorm_min, ""},
           {odd_subnormal_tie, number, 4 * denorm_min, ""},
           {below(odd_subnormal_tie), number, 3 * denorm_min, ""},
           {"4.9406564584124654e-324", number, denorm_min, ""},

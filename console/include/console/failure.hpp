@@ -31,8 +31,12 @@ inline constexpr std::string_view memory_exhausted_reason = "memoire epuisee";
 /// stand in a line. Defined by each executable: CMake's `link_console` compiles it in.
 extern const std::string_view built_name;
 
+/// An error line holds this many bytes at most, its line end included.
+inline constexpr std::size_t error_line_length = 1024;
+
 /// Writes "<program>: <reason>" as one line, <program> being the base name of argv[0] or else
-/// `built_name`, on standard error and ends the process with status 1.
+/// `built_name`, on standard error and ends the process with status 1. A name too long to leave
+/// room for the reason within `error_line_length` is cut to its first bytes and "...".
 /// Pending standard output is dropped: callers flush first what must stay. Allocates nothing,
 /// so that it can report memory exhaustion too.
 [[noreturn]] void fail(std::string_view reason);

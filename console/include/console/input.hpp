@@ -21,10 +21,12 @@ class Input {
   Input(int fd, Output& tied);
 
   /// The next number as `NumberScanner` takes it, or why there is none: the end of input, or
-  /// a word that is no number or is out of range. A word is refused as soon as a character shows
-  /// that it is no number, without waiting for the rest, and the next read drops the rest up to
-  /// white space first. The result's `word` shows the refused word's first characters, as far as
-  /// they had arrived: `shown_word_length` of them and one more when the word was longer.
+  /// a word that is no number, or a number out of range. A word is refused as soon as a character
+  /// shows that it is no number, without waiting for the rest, and the next read drops the rest
+  /// up to white space first. A number out of range ends where its text does, like any number,
+  /// and leaves what follows for the next read. The result's `word` shows the refused text's
+  /// first characters, as far as they had arrived: `shown_word_length` of them and one more when
+  /// the text was longer.
   ReadResult<std::int32_t> read_int32();
   ReadResult<double> read_double();
 
