@@ -8,6 +8,7 @@
 #include "expected_texts.hpp"
 #include "process.hpp"
 #include "programs.hpp"
+#include "sessions.hpp"
 
 namespace {
 
@@ -15,64 +16,26 @@ using namespace std::chrono_literals;
 using testing_support::Conversation;
 using testing_support::LaunchOptions;
 
-struct Step {
-  std::string shown;  // what must be on the screen before anything more is typed
-  std::string typed;
-};
-
-// Plays the steps over pipes: every text must arrive while the program waits, nothing more may
-// come until the next input is typed, and the end must come with standard input still open.
-void expect_conversation(const char* program_name, const std::vector<Step>& steps,
-                         const std::string& ending, const LaunchOptions& options = {}) {
-  Conversation program(programs::command(program_name), options);
-  for (const Step& step : steps) {
-    SCOPED_TRACE("before typing " + step.typed);
-    EXPECT_EQ(program.read_until(step.shown), step.shown);
-    EXPECT_EQ(program.read_for(50ms), "") << "written before the input it answers";
-    program.send(step.typed);
-  }
-  EXPECT_EQ(program.read_until(ending), ending);
-  const auto result = program.finish();
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 0);
-}
-
 using namespace expected;
 
-LaunchOptions against(int secret) {
-  LaunchOptions options;
-  options.environment = programs::playing_against(secret);
-  return options;
-}
+// Once the first prompt is there, every line of the program's README session is typed at once:
+// the answers must all come without waiting for more input, which stays open.
+class EveryProgramConversation : public programs::EachProgram {};
 
-TEST(Conversation, EachPromptArrivesBeforeTheInputItAsksFor) {
-  expect_conversation("twopoints", {{twopoints_prompt, "0 0\n"}, {"", "3 4\n"}}, "5");
-  expect_conversation("swapper", {{swapper_prompt, "3\n"}, {"", "7\n"}}, "7\n3\n3\n7\n");
-  expect_conversation("birthyear", {{birthyear_prompt, "20\n"}}, birthyear_answer(1997));
-  std::vector<Step> minmax_steps;
-  minmax_steps.reserve(10);
-  for (int i = 0; i < 10; ++i) {
-    minmax_steps.push_back({minmax_prompt(i), std::to_string(i * 7 % 10) + "\n"});
+TEST_P(EveryProgramConversation, InputTypedAheadIsAnsweredWithoutWaiting) {
+  const std::string& program = GetParam();
+  const sessions::Dialogue session = sessions::dialogue_of(program);
+  ASSERT_FALSE(HasFailure()) << "the README's session of " << program << " does not play";
+  sessions::Dialogue typed_ahead{{}, session.ending};
+  if (!session.exchanges.empty()) {
+    const std::string& first_prompt = session.exchanges.front().shown;
+    typed_ahead = {{{first_prompt, session.input()}}, session.output().substr(first_prompt.size())};
   }
-  expect_conversation("minmax", minmax_steps, "Max :9\nMin :0\n");
+  sessions::play(program, typed_ahead, sessions::environment_of(program));
 }
 
-TEST(Conversation, InputTypedAheadIsAnsweredWithoutWaiting) {
-  expect_conversation("minmax", {{minmax_prompt(0), "5 -3 12 0 7 7 100 -50 8 1\n"}},
-                      minmax_prompts(10).substr(minmax_prompt(0).size()) + "Max :100\nMin :-50\n");
-}
-
-TEST(Conversation, GuessingAnswersEachEntryAgainstAKnownSecret) {
-  if (programs::windows()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
-  }
-  expect_conversation(
-      "guessing", {{opening, "50\n"}, {too_big, "150\n"}, {refusal, "20\n"}, {too_small, "42\n"}},
-      success(3), against(42));
-  expect_conversation("guessing", {{opening, "50 150 20 42\n"}},
-                      too_big + refusal + too_small + success(3), against(42));
-}
+INSTANTIATE_TEST_SUITE_P(Conversations, EveryProgramConversation,
+                         testing::ValuesIn(programs::all()), programs::named_after_program);
 
 // A word is refused as soon as a character shows that it is no number: neither the rest of a word
 // typed slowly nor the end of an endless one (a stream of zero bytes) is waited for.
@@ -105,7 +68,7 @@ TEST(Conversation, AWordIsRefusedAsSoonAsItCannotBeANumber) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.program) + " given " + testing::PrintToString(row.typed));
     Conversation program(programs::command(row.program));
-    EXPECT_EQ(program.read_until(row.shown), row.shown);
+    EXPECT_EQ(program.read_exactly(row.shown), row.shown);
     program.send(row.typed);
     const auto result = program.wait(2s);  // standard input stays open
     EXPECT_FALSE(result.timed_out);
@@ -121,10 +84,10 @@ TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
   if (programs::windows()) {
     GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
-  expect_conversation("guessing", {{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1),
-                      against(42));
-  expect_conversation("guessing", {{opening, std::string(4096, '\0')}, {refusal, " 42\n"}},
-                      success(1), against(42));
+  const auto secret = programs::playing_against(42);
+  sessions::play("guessing", {{{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1)}, secret);
+  sessions::play("guessing", {{{opening, std::string(4096, '\0')}, {refusal, " 42\n"}}, success(1)},
+                 secret);
 }
 
 // Plays against whatever secret the clock gives, as a player would, halving the range after each
@@ -132,7 +95,7 @@ TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
 // entry typed. No stand-in is needed, so this runs wherever the programs do.
 TEST(Conversation, GuessingIsWonByHalvingTheRange) {
   Conversation game(programs::command("guessing"));
-  EXPECT_EQ(game.read_until(opening), opening);
+  EXPECT_EQ(game.read_exactly(opening), opening);
   int low = 0;
   int high = 100;
   for (int tries = 1; low <= high; ++tries) {
@@ -165,7 +128,7 @@ TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
   LaunchOptions options;
   options.non_blocking = true;
   Conversation program(programs::command("birthyear"), options);
-  EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
+  EXPECT_EQ(program.read_exactly(birthyear_prompt), birthyear_prompt);
   program.send("12");
   std::this_thread::sleep_for(pause);
   program.send("3\n");

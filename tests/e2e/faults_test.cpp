@@ -3,16 +3,18 @@
 // a complete, correct dialogue; anything else ends with one line on standard error and status 1.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "expected_texts.hpp"
 #include "process.hpp"
 #include "programs.hpp"
+#include "sessions.hpp"
 
 namespace {
 
@@ -29,9 +31,20 @@ constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
 constexpr bool under_address_sanitizer = false;
 #endif
 
-// The environment that preloads the injected faults with `setting` on.
-std::vector<std::string> with_fault(const std::string& setting) {
-  return {std::string("LD_PRELOAD=") + INJECTED_FAULTS_PATH, setting};
+// `environment`, with the injected faults preloaded as well and `setting` on.
+std::vector<std::string> with_fault(const std::string& setting,
+                                    std::vector<std::string> environment = {}) {
+  const std::string preload = "LD_PRELOAD=";
+  const auto preloaded = std::find_if(
+      environment.begin(), environment.end(),
+      [&preload](const std::string& variable) { return variable.starts_with(preload); });
+  if (preloaded == environment.end()) {
+    environment.push_back(preload + INJECTED_FAULTS_PATH);
+  } else {
+    *preloaded += std::string(":") + INJECTED_FAULTS_PATH;
+  }
+  environment.push_back(setting);
+  return environment;
 }
 
 struct ReadFailureRow {
@@ -57,17 +70,63 @@ void expect_read_failures(const std::vector<ReadFailureRow>& rows) {
   }
 }
 
-TEST(ReadFailure, OfAnUnreadableInputEndsTheProgramWithOneLine) {
+// Each program, given its README session, meets faults of its surroundings.
+class EveryProgramFault : public programs::EachProgram {
+ protected:
+  sessions::Dialogue session() {
+    const sessions::Dialogue dialogue = sessions::dialogue_of(GetParam());
+    EXPECT_FALSE(HasFailure()) << "the README's session of " << GetParam() << " does not play";
+    return dialogue;
+  }
+};
+
+// A program that reads stops at its first read with the cause, after its first prompt; one that
+// reads nothing never notices.
+TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
+  const std::string& program = GetParam();
+  const sessions::Dialogue dialogue = session();
   // The Windows C runtime names each of these causes "Invalid argument".
   const auto cause = [](const char* posix) {
     return programs::windows() ? "Invalid argument" : posix;
   };
-  expect_read_failures({
-      {"birthyear", InputSource::directory, {}, birthyear_prompt, cause("Is a directory")},
-      {"twopoints", InputSource::directory, {}, twopoints_prompt, cause("Is a directory")},
-      {"swapper", InputSource::closed, {}, swapper_prompt, cause("Bad file descriptor")},
-  });
+  for (const auto& [source, why] : {std::pair{InputSource::directory, cause("Is a directory")},
+                                    std::pair{InputSource::closed, cause("Bad file descriptor")}}) {
+    SCOPED_TRACE(why);
+    RunOptions options;
+    options.input_source = source;
+    options.environment = sessions::environment_of(program);
+    const auto result = run_program(programs::command(program), options);
+    if (dialogue.exchanges.empty()) {
+      EXPECT_EQ(result.out, dialogue.ending);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.status, 0);
+    } else {
+      EXPECT_EQ(result.out, dialogue.exchanges.front().shown);
+      EXPECT_EQ(result.err, error_line(program, read_failure(why)));
+      EXPECT_EQ(result.status, 1);
+    }
+  }
 }
+
+// A close that fails is the last chance to learn that output was lost: the whole dialogue is
+// written, and still the program reports it.
+TEST_P(EveryProgramFault, AFailingCloseIsReportedLikeAFailedWrite) {
+  if (programs::windows()) {
+    GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
+  }
+  const std::string& program = GetParam();
+  const sessions::Dialogue dialogue = session();
+  RunOptions options;
+  options.input = dialogue.input();
+  options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1", sessions::environment_of(program));
+  const auto result = run_program(programs::command(program), options);
+  EXPECT_EQ(result.out, dialogue.output());
+  EXPECT_EQ(result.err, error_line(program, write_failure("Input/output error")));
+  EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryProgramFault, testing::ValuesIn(programs::all()),
+                         programs::named_after_program);
 
 TEST(ReadFailure, OfAReadThatFailsEndsTheProgramWithOneLine) {
   if (programs::windows()) {
@@ -88,9 +147,7 @@ TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
   // The first read brings "12", the second fails: neither 12 nor 123 is an answer.
   RunOptions options;
   options.input = "123\n";
-  options.split_at = 2;
-  options.split_pause = std::chrono::milliseconds(100);
-  options.environment = with_fault("FAULT_READ_EIO_AT=2");
+  options.environment = with_fault("FAULT_READ_EIO_AT=2", {"FAULT_READ_AT_MOST=2"});
   const auto result = run_program(programs::command("birthyear"), options);
   EXPECT_EQ(result.out, birthyear_prompt);
   EXPECT_EQ(result.err, error_line("birthyear", read_failure("Input/output error")));
@@ -161,23 +218,11 @@ TEST(ErrorLine, ShortensANameTooLongForTheLine) {
   }
 }
 
-TEST(CloseFailure, IsReportedLikeAFailedWrite) {
-  if (programs::windows()) {
-    GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
-  }
-  RunOptions options;
-  options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1");
-  const auto result = run_program(programs::command("customers"), options);
-  EXPECT_EQ(result.out, customers_listing);
-  EXPECT_EQ(result.err, error_line("customers", write_failure("Input/output error")));
-  EXPECT_EQ(result.status, 1);
-}
-
 // A reader that quits early: POSIX stops the program with SIGPIPE, as it stops cat; Windows has
 // no such signal, and the write fails like any other.
 TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
   testing_support::Conversation program(programs::command("birthyear"));
-  EXPECT_EQ(program.read_until(birthyear_prompt), birthyear_prompt);
+  EXPECT_EQ(program.read_exactly(birthyear_prompt), birthyear_prompt);
   program.stop_reading();
   program.send("20\n");
   const auto result = program.finish();

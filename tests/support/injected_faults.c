@@ -1,5 +1,7 @@
 /* Test-only faults, preloaded with LD_PRELOAD into a program under test:
  *   FAULT_READ_EIO_AT=n        the n-th read(2) of standard input fails with EIO;
+ *   FAULT_READ_AT_MOST=n       each read(2) of standard input takes n bytes at most, so that a
+ *                              test knows what each read brings however fast input arrives;
  *   FAULT_CLOSE_STDOUT_EIO=1   closing standard output reports EIO (as NFS may for a lost write).
  * Every other call goes through to the C library. */
 #define _GNU_SOURCE
@@ -23,7 +25,8 @@ ssize_t read(int fd, void* buffer, size_t size) {
     errno = EIO;
     return -1;
   }
-  return real_read(fd, buffer, size);
+  const long at_most = fd == STDIN_FILENO ? setting("FAULT_READ_AT_MOST") : 0;
+  return real_read(fd, buffer, at_most > 0 && (size_t)at_most < size ? (size_t)at_most : size);
 }
 
 int close(int fd) {

@@ -249,8 +249,21 @@ Conversation::~Conversation() {
 }
 
 std::string Conversation::read_until(std::string_view expected, std::chrono::milliseconds timeout) {
+  return read_until_enough([expected](std::string_view read) { return read.ends_with(expected); },
+                           timeout);
+}
+
+std::string Conversation::read_exactly(std::string_view expected,
+                                       std::chrono::milliseconds timeout) {
+  return read_until_enough(
+      [expected](std::string_view read) { return !expected.starts_with(read) || read == expected; },
+      timeout);
+}
+
+std::string Conversation::read_until_enough(const std::function<bool(std::string_view)>& enough,
+                                            std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (!std::string_view(unread_).ends_with(expected) && output_ >= 0) {
+  while (!enough(unread_) && output_ >= 0) {
     pollfd watched{output_, POLLIN, 0};
     if (::poll(&watched, 1, remaining_ms(deadline)) == 0) {
       break;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,11 @@ class Conversation {
   /// what was read since the last call.
   std::string read_until(std::string_view expected,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  /// Reads standard output until what was read since the last call is `expected`, or can no
+  /// longer become it (a byte differs, or the output ended), or `timeout` passes; returns it. A
+  /// program that writes something else stops the wait at once.
+  std::string read_exactly(std::string_view expected,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
   /// Reads whatever standard output brings within `wait`.
   std::string read_for(std::chrono::milliseconds wait);
   void send(std::string_view text);
@@ -77,6 +83,11 @@ class Conversation {
   RunResult wait(std::chrono::milliseconds timeout);
 
  private:
+  // Reads standard output until `enough` holds of what was read, the output ends or `timeout`
+  // passes; returns what was read since the last call.
+  std::string read_until_enough(const std::function<bool(std::string_view)>& enough,
+                                std::chrono::milliseconds timeout);
+
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;

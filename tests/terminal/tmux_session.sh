@@ -7,6 +7,7 @@
 # CTest reports status 77 as a skip.
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped" >&2; exit 77; }
 server="console-test-$$"
+session=0  # each play has a session of its own: test1, test2...
 export LC_ALL=C.UTF-8  # the terminal shows UTF-8; a test may start a program in another locale
 trap 'tmux -L "$server" kill-server 2>/dev/null || true' EXIT
 
@@ -17,7 +18,7 @@ fail() {
 
 # The pane as text, trailing blanks and empty lines at the end dropped.
 screen() {
-  tmux -L "$server" capture-pane -p -t test | sed 's/[[:space:]]*$//' |
+  tmux -L "$server" capture-pane -p -t "test$session" | sed 's/[[:space:]]*$//' |
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
@@ -35,9 +36,25 @@ wait_for_answer() {
   fail "no answer came"
 }
 
+# Waits until the program has ended and its exit status is on the screen.
+wait_for_exit() {
+  for _ in $(seq 200); do
+    [[ $(screen) == *"exit status"* ]] && return 0
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
+
+# A new session for the command $1, then the previous one closed: the server exits with its last
+# session, and a command sent while it exits fails ("server exited unexpectedly").
 start() {
-  tmux -L "$server" kill-session -t test 2>/dev/null || true
-  tmux -u -L "$server" new-session -d -s test -x 100 -y 40 "$1; echo \"exit status \$?\"; sleep 60"
+  local previous=$session
+  session=$((session + 1))
+  tmux -u -L "$server" new-session -d -s "test$session" -x 100 -y 40 \
+    "$1; echo \"exit status \$?\"; sleep 60"
+  if ((previous > 0)); then
+    tmux -L "$server" kill-session -t "test$previous"
+  fi
 }
 
 # Plays the command $1, typing each further argument as a line once the program has answered the
@@ -51,10 +68,11 @@ play() {
     [[ $(screen) != *"exit status"* ]] || fail "ended before $line was typed"
     local before
     before=$(screen)
-    tmux -L "$server" send-keys -t test -l "$line"
-    tmux -L "$server" send-keys -t test Enter
+    tmux -L "$server" send-keys -t "test$session" -l "$line"
+    tmux -L "$server" send-keys -t "test$session" Enter
     wait_for_answer "$before"
   done
+  wait_for_exit
   [[ $(screen | tail -n 1) == "exit status 0" ]] || fail "did not end with status 0"
   for line in "$@"; do
     [[ $(screen | grep -cxF -- "$line") == 1 ]] || fail "the typed line $line is not shown once"

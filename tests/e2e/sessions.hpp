@@ -1,0 +1,61 @@
+#pragma once
+
+// The README's sample sessions, read from README.md and played against the programs. A session
+// is a fenced block that starts with `$ ./run <program>`; the lines below it are the screen, with
+// the README's two marks: a last line that ends in "⏎" is left unfinished, and a line "..."
+// stands for exchanges left out, each answered 0. The lines the program does not write are the
+// ones the user typed, each at the moment the program waits for input.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace sessions {
+
+/// One sample session: its program, and the lines shown below its command.
+struct Session {
+  std::string program;
+  std::size_t first_line = 0;  // README.md's line number of `lines.front()`
+  std::vector<std::string> lines;
+};
+
+/// Every session in the README, in order.
+std::vector<Session> readme_sessions();
+
+/// What the program writes before it waits for input, then the line the user types.
+struct Exchange {
+  std::string shown;  // the program's own bytes
+  std::string typed;  // with the line end that Enter adds
+};
+
+/// A session as the program holds it: its exchanges, then what it writes after the last line
+/// typed before it ends: with status 0, or with status 1 and a line on standard error.
+struct Dialogue {
+  std::vector<Exchange> exchanges;
+  std::string ending;
+  std::string error = {};  // standard error, "" for a session that ends with status 0
+
+  [[nodiscard]] std::string input() const;
+  [[nodiscard]] std::string output() const;
+};
+
+/// The environment each session runs in: guessing's is won against the secret 42.
+std::vector<std::string> environment_of(const std::string& program);
+
+/// The dialogue of `session`, learnt from its program: each run is given the lines typed so far,
+/// then the end of input, and what it writes until it asks for more (standard error too, when
+/// it stops on an error) must be the README's next lines. Each difference is a test failure, the
+/// README's line beside the program's; the dialogue is then incomplete.
+Dialogue learn(const Session& session);
+
+/// The dialogue of the first README session of `program`, its sample; a test failure when the
+/// README shows none.
+Dialogue dialogue_of(const std::string& program);
+
+/// Plays `dialogue` with `program` over pipes, as a user would: each line is typed only once all
+/// that comes before it has arrived, and nothing more may arrive until it is typed; the program
+/// must then end of its own accord, standard input still open, as the dialogue does.
+void play(const std::string& program, const Dialogue& dialogue,
+          const std::vector<std::string>& environment);
+
+}  // namespace sessions
