@@ -25,7 +25,7 @@ class EveryProgramConversation : public programs::EachProgram {};
 TEST_P(EveryProgramConversation, InputTypedAheadIsAnsweredWithoutWaiting) {
   const std::string& program = GetParam();
   const sessions::Dialogue session = sessions::dialogue_of(program);
-  ASSERT_FALSE(HasFailure()) << "the README's session of " << program << " does not play";
+  ASSERT_FALSE(HasFailure());
   sessions::Dialogue typed_ahead{{}, session.ending};
   if (!session.exchanges.empty()) {
     const std::string& first_prompt = session.exchanges.front().shown;

@@ -71,20 +71,14 @@ void expect_read_failures(const std::vector<ReadFailureRow>& rows) {
 }
 
 // Each program, given its README session, meets faults of its surroundings.
-class EveryProgramFault : public programs::EachProgram {
- protected:
-  sessions::Dialogue session() {
-    const sessions::Dialogue dialogue = sessions::dialogue_of(GetParam());
-    EXPECT_FALSE(HasFailure()) << "the README's session of " << GetParam() << " does not play";
-    return dialogue;
-  }
-};
+class EveryProgramFault : public programs::EachProgram {};
 
 // A program that reads stops at its first read with the cause, after its first prompt; one that
 // reads nothing never notices.
 TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
   const std::string& program = GetParam();
-  const sessions::Dialogue dialogue = session();
+  const sessions::Dialogue dialogue = sessions::dialogue_of(program);
+  ASSERT_FALSE(HasFailure());
   // The Windows C runtime names each of these causes "Invalid argument".
   const auto cause = [](const char* posix) {
     return programs::windows() ? "Invalid argument" : posix;
@@ -115,7 +109,8 @@ TEST_P(EveryProgramFault, AFailingCloseIsReportedLikeAFailedWrite) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   const std::string& program = GetParam();
-  const sessions::Dialogue dialogue = session();
+  const sessions::Dialogue dialogue = sessions::dialogue_of(program);
+  ASSERT_FALSE(HasFailure());
   RunOptions options;
   options.input = dialogue.input();
   options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1", sessions::environment_of(program));
