@@ -7,7 +7,7 @@
 #include "console/encoding.hpp"
 
 // What the console library asks of the operating system, one source per system:
-// system_posix.cpp and system_windows.cpp. On POSIX systems, a descriptor that another program
+// system_posix.cpp (WASI too) and system_windows.cpp. On POSIX systems, a descriptor that another program
 // left non-blocking is waited on with poll(2), never spun on, and a call that a signal
 // interrupted is made again. On Windows, reads and writes are the C runtime's _read and _write,
 // which know neither non-blocking descriptors nor signals that interrupt them.
@@ -20,8 +20,8 @@ inline constexpr int standard_error = 2;
 /// Reads up to `size` bytes: the count, 0 at the end of input, -1 with errno set on a failure.
 long read(int fd, char* buffer, std::size_t size);
 
-/// Whether a `read` of `fd` would return at once, with input, its end or an error. Windows:
-/// always false, so that a reader never takes more than it holds without waiting.
+/// Whether a `read` of `fd` would return at once, with input, its end or an error. Windows and
+/// WASI: always false, so that a reader never takes more than it holds without waiting.
 bool input_arrived(int fd);
 
 /// Writes up to `size` bytes: the count, -1 with errno set on a failure.
@@ -55,7 +55,8 @@ void prepare_standard_stream(int fd);
 /// is UTF-8, UTF-16 to a Windows console, the texts' own bytes anywhere else.
 Encoding encoding_of(int fd);
 
-/// The program's argv[0], as the system keeps it from start-up; empty when there was none.
+/// The program's argv[0], as the system keeps it from start-up; empty when there was none, and
+/// on WASI.
 std::string_view argv0();
 
 /// The characters that separate the folders of a path: "/" on POSIX, where a backslash may be

@@ -10,7 +10,7 @@
 
 #if defined(__APPLE__)
 #include <crt_externs.h>
-#elif !defined(__GLIBC__)
+#elif !defined(__GLIBC__) && !defined(__wasi__)
 #include <cstdlib>  // getprogname
 #endif
 
@@ -60,8 +60,13 @@ long read(int fd, char* buffer, std::size_t size) {
 }
 
 bool input_arrived(int fd) {
+#if defined(__wasi__)
+  static_cast<void>(fd);
+  return false;  // runtimes may answer that input is ready when none is
+#else
   pollfd watched{fd, POLLIN, 0};
   return ::poll(&watched, 1, 0) > 0;
+#endif
 }
 
 long write(int fd, const char* bytes, std::size_t size) {
@@ -86,6 +91,8 @@ std::string_view argv0() {
   const char* name = program_invocation_name;
 #elif defined(__APPLE__)
   const char* name = (*_NSGetArgv())[0];
+#elif defined(__wasi__)
+  const char* name = nullptr;  // the runtime keeps the arguments; the C library keeps no name
 #else
   const char* name = getprogname();
 #endif

@@ -81,7 +81,7 @@ TEST(Conversation, AWordIsRefusedAsSoonAsItCannotBeANumber) {
 // guessing refuses a word at once too, and drops its rest before the next entry, so that a word
 // typed in two goes is refused once.
 TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
-  if (programs::windows()) {
+  if (!programs::secret_can_be_chosen()) {
     GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   const auto secret = programs::playing_against(42);

@@ -79,12 +79,17 @@ TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
   const std::string& program = GetParam();
   const sessions::Dialogue dialogue = sessions::dialogue_of(program);
   ASSERT_FALSE(HasFailure());
-  // The Windows C runtime names each of these causes "Invalid argument".
-  const auto cause = [](const char* posix) {
-    return programs::windows() ? "Invalid argument" : posix;
-  };
-  for (const auto& [source, why] : {std::pair{InputSource::directory, cause("Is a directory")},
-                                    std::pair{InputSource::closed, cause("Bad file descriptor")}}) {
+  // The Windows C runtime names each of these causes "Invalid argument". Node's WASI gives a
+  // directory no right to be read, and a closed standard stream /dev/null in its place.
+  std::vector<std::pair<InputSource, const char*>> sources = {
+      {InputSource::directory, "Is a directory"}, {InputSource::closed, "Bad file descriptor"}};
+  if (programs::windows()) {
+    sources = {{InputSource::directory, "Invalid argument"},
+               {InputSource::closed, "Invalid argument"}};
+  } else if (programs::wasi()) {
+    sources = {{InputSource::directory, "Bad file descriptor"}};
+  }
+  for (const auto& [source, why] : sources) {
     SCOPED_TRACE(why);
     RunOptions options;
     options.input_source = source;
@@ -105,7 +110,7 @@ TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
 // A close that fails is the last chance to learn that output was lost: the whole dialogue is
 // written, and still the program reports it.
 TEST_P(EveryProgramFault, AFailingCloseIsReportedLikeAFailedWrite) {
-  if (programs::windows()) {
+  if (!programs::can_preload()) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   const std::string& program = GetParam();
@@ -124,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryProgramFault, testing::ValuesIn(programs::
                          programs::named_after_program);
 
 TEST(ReadFailure, OfAReadThatFailsEndsTheProgramWithOneLine) {
-  if (programs::windows()) {
+  if (!programs::can_preload()) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   expect_read_failures({
@@ -136,7 +141,7 @@ TEST(ReadFailure, OfAReadThatFailsEndsTheProgramWithOneLine) {
 }
 
 TEST(ReadFailure, NeverMakesANumberOfThePartBeforeIt) {
-  if (programs::windows()) {
+  if (!programs::can_preload()) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   // The first read brings "12", the second fails: neither 12 nor 123 is an answer.
@@ -213,26 +218,27 @@ TEST(ErrorLine, ShortensANameTooLongForTheLine) {
   }
 }
 
-// A reader that quits early: POSIX stops the program with SIGPIPE, as it stops cat; Windows has
-// no such signal, and the write fails like any other.
+// A reader that quits early: POSIX stops the program with SIGPIPE, as it stops cat; Windows and
+// WASI have no such signal, and the write fails like any other.
 TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
   testing_support::Conversation program(programs::command("birthyear"));
   EXPECT_EQ(program.read_exactly(birthyear_prompt), birthyear_prompt);
   program.stop_reading();
   program.send("20\n");
   const auto result = program.finish();
-  if (!programs::windows()) {
+  if (programs::windows() || programs::wasi()) {
+    const char* cause = programs::windows() ? "Invalid argument" : "Broken pipe";
+    EXPECT_EQ(result.err, error_line("birthyear", write_failure(cause)));
+    EXPECT_EQ(result.status, 1);
+  } else {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 128 + SIGPIPE);
-  } else {
-    EXPECT_EQ(result.err, error_line("birthyear", write_failure("Invalid argument")));
-    EXPECT_EQ(result.status, 1);
   }
 }
 
 TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
   if (programs::windows()) {
-    GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
+    GTEST_SKIP() << "a non-blocking pipe is a POSIX one";
   }
   constexpr int turns = 20000;  // about 1.6 MB of output, far more than a pipe holds
   RunOptions options;

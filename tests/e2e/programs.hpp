@@ -5,7 +5,8 @@
 // them, as the windows, arm64 and armhf builds do:
 //   CONSOLE_PROGRAMS_DIR      the folder that holds them
 //   CONSOLE_PROGRAMS_RUNNER   the command that runs them, its words separated by spaces
-//   CONSOLE_PROGRAMS_SYSTEM   Windows, for programs whose files end in ".exe"
+//   CONSOLE_PROGRAMS_SYSTEM   Windows, for programs whose files end in ".exe"; WASI, for
+//                             WebAssembly modules (".wasm")
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,29 @@ inline std::vector<std::string> words(const char* text) {
 /// itself: their arguments and resource limits are the emulator's.
 inline bool emulated() { return std::getenv("CONSOLE_PROGRAMS_RUNNER") != nullptr; }
 
+/// The system the programs are built for, as CMake names it; empty for this build's own.
+inline std::string_view system() {
+  const char* system = std::getenv("CONSOLE_PROGRAMS_SYSTEM");
+  return system != nullptr ? system : "";
+}
+
 /// Whether the programs are Windows programs: no LD_PRELOAD, no pseudo-terminal, no
 /// non-blocking pipes, no SIGPIPE.
-inline bool windows() {
-  const char* system = std::getenv("CONSOLE_PROGRAMS_SYSTEM");
-  return system != nullptr && std::string_view(system) == "Windows";
-}
+inline bool windows() { return system() == "Windows"; }
+
+/// Whether the programs are WebAssembly modules that a WASI runtime runs: a library preloaded
+/// would enter the runtime, not the program, and there are no signals.
+inline bool wasi() { return system() == "WASI"; }
+
+/// Whether a test can stand in for the C library's functions in the programs (LD_PRELOAD).
+inline bool can_preload() { return !windows() && !wasi(); }
 
 /// The command that starts program `name`.
 inline testing_support::Command command(std::string_view name) {
   const char* folder = std::getenv("CONSOLE_PROGRAMS_DIR");
   testing_support::Command command = words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
   command.push_back(std::string(folder != nullptr ? folder : PROGRAMS_DIR) + "/" +
-                    std::string(name) + (windows() ? ".exe" : ""));
+                    std::string(name) + (windows() ? ".exe" : wasi() ? ".wasm" : ""));
   return command;
 }
 
@@ -55,21 +66,29 @@ inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 /// Names each test of a suite over `all()` after its program.
 inline const auto named_after_program = [](const auto& test) { return test.param; };
 
+/// Whether guessing can be played against a secret the test chooses: preloaded into it, or on
+/// WASI drawn from a clock that the runner sets.
+inline bool secret_can_be_chosen() { return !windows(); }
+
 /// A test run for each program the build makes, its name the parameter. guessing is played
-/// against a known secret preloaded into it, and skipped where nothing can be preloaded.
+/// against a known secret, and skipped where none can be chosen.
 class EachProgram : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == "guessing" && windows()) {
+    if (GetParam() == "guessing" && !secret_can_be_chosen()) {
       GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
     }
   }
 };
 
-/// The environment in which guessing draws `secret`, through the fixed_secret preload library.
+/// The environment in which guessing draws `secret`: through the fixed_secret preload library,
+/// or from the clock that the WASI runner sets for it.
 inline std::vector<std::string> playing_against(int secret) {
-  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
-          "GUESSING_SECRET=" + std::to_string(secret)};
+  const std::string chosen = "GUESSING_SECRET=" + std::to_string(secret);
+  if (wasi()) {
+    return {chosen};
+  }
+  return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH, chosen};
 }
 
 }  // namespace programs

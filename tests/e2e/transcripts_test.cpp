@@ -246,7 +246,10 @@ TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOw
       {OutputTarget::terminal, {"LC_ALL=C.UTF-8"}, as_utf8},
       {OutputTarget::terminal, {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, as_utf8},
       {OutputTarget::terminal, {"LC_ALL=C", "LANG=C.UTF-8"}, swapper_prompt},
-      {OutputTarget::terminal, {"LC_ALL=", "LC_CTYPE=", "LANG="}, swapper_prompt},
+      // WASI's C library (musl's) takes a locale that is not set for C.UTF-8.
+      {OutputTarget::terminal,
+       {"LC_ALL=", "LC_CTYPE=", "LANG="},
+       programs::wasi() ? as_utf8 : swapper_prompt},
       {OutputTarget::pipe, {"LC_ALL=C.UTF-8"}, swapper_prompt},
   };
   for (const Row& row : rows) {
@@ -265,7 +268,10 @@ TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOw
 TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
   const std::string endless_entries = repeated("abc 7 ", 100000);
   for (const std::string& program : programs::all()) {
-    for (const OutputTarget target : {OutputTarget::dev_full, OutputTarget::closed}) {
+    // Node's WASI gives a closed standard stream /dev/null in its place.
+    for (const OutputTarget target :
+         programs::wasi() ? std::vector{OutputTarget::dev_full}
+                          : std::vector{OutputTarget::dev_full, OutputTarget::closed}) {
       const bool full = target == OutputTarget::dev_full;
       SCOPED_TRACE(program + (full ? " writing to /dev/full" : " with standard output closed"));
       RunOptions options;
