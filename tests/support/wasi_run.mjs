@@ -3,11 +3,11 @@
 // name first, without the folder and ".wasm"), and its exit status becomes this process's.
 //
 // Test support: with GUESSING_SECRET set (0 to 100), the clock the program reads is set to a second
-// from which the C library's generator, seeded with it, draws that secret first, as guessing
-// draws it (rand() % 101). The program itself reads no test setting.
+// at which guessing draws that secret. The program itself reads no test setting.
 import { readFile } from 'node:fs/promises';
 import { basename } from 'node:path';
 import { WASI } from 'node:wasi';
+import { secondDrawing } from './guessing_clock.mjs';
 
 const [path, ...args] = process.argv.slice(2);
 const wasi = new WASI({
@@ -26,26 +26,17 @@ const instance = await WebAssembly.instantiate(module, imports);
 memory = instance.exports.memory;
 process.exitCode = wasi.start(instance);
 
-// The first draw of wasi-libc's rand() (musl's) after srand(seed).
-function firstDraw(seed) {
-  const state = (6364136223846793005n * BigInt(seed - 1) + 1n) & 0xffffffffffffffffn;
-  return Number(state >> 33n);
-}
-
-// Makes clock_time_get answer, for the real-time clock, the first second at which the game's
-// first draw is `secret`.
+// Makes clock_time_get answer, for the real-time clock, a second at which guessing draws
+// `secret`.
 function fixClock(wasiImports, secret) {
-  let second = 1;
-  while (firstDraw(second) % 101 !== secret) {
-    second += 1;
-  }
+  const nanoseconds = BigInt(secondDrawing(secret)) * 1000000000n;
   const realTimeClock = 0;
   const readClock = wasiImports.clock_time_get;
   wasiImports.clock_time_get = (clock, precision, timeAddress) => {
     if (clock !== realTimeClock) {
       return readClock(clock, precision, timeAddress);
     }
-    new DataView(memory.buffer).setBigUint64(timeAddress, BigInt(second) * 1000000000n, true);
+    new DataView(memory.buffer).setBigUint64(timeAddress, nanoseconds, true);
     return 0;
   };
 }
