@@ -16,9 +16,15 @@ endif()
 # instructions of all its own work; linked in, only what is used comes along, and unused sections
 # (the floating-point tables of a program that writes no float) are dropped. The C library stays
 # dynamic, so that tests can stand in for its functions with LD_PRELOAD.
+# A WebAssembly module is linked statically already, its unused sections dropped by the
+# toolchain's own flags.
 include(CheckLinkerFlag)
 set(lean_link_options "")
-foreach(flag -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+set(lean_flags -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+if(WASI)
+  set(lean_flags "")
+endif()
+foreach(flag ${lean_flags})
   # Linkers that do not know a flag (macOS's ld64, MSVC's link) go without it.
   string(MAKE_C_IDENTIFIER "LINKER_TAKES${flag}" result)
   check_linker_flag(CXX ${flag} ${result})

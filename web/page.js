@@ -10,6 +10,9 @@ const endOfInput = new Uint8Array(0);
 const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
 const encoder = new TextEncoder();
 
+// A worker started ahead, while the terminal is set up, so that a program need not wait for one.
+let spareWorker = new Worker('worker.js');
+
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true, cursorBlink: true });
 terminal.open(document.getElementById('terminal'));
 terminal.onData(type);
@@ -42,6 +45,12 @@ function environment() {
   return ['LANG=C.UTF-8', ...(digits === '' ? [] : [`PRINTF_EXPONENT_DIGITS=${digits}`])];
 }
 
+function takeWorker() {
+  const worker = spareWorker;
+  spareWorker = new Worker('worker.js');
+  return worker;
+}
+
 async function start(name) {
   stop();
   for (const button of document.querySelectorAll('nav button')) {
@@ -53,7 +62,7 @@ async function start(name) {
   line = '';
   againButton.disabled = true;
   const input = new SharedArrayBuffer(8 + inputCapacity);
-  const current = { worker: new Worker('worker.js'), name, input, queue: [], reading: false };
+  const current = { worker: takeWorker(), name, input, queue: [], reading: false };
   run = current;
   current.worker.onmessage = ({ data }) => heard(current, data);
   current.worker.postMessage({ module: await moduleOf(name), environment: environment(), input });
@@ -166,12 +175,11 @@ async function listPrograms() {
 }
 
 againButton.addEventListener('click', () => start(document.body.dataset.program));
-const names = await listPrograms();
+// The program that the address names (?program=<name>) is fetched while the list is.
+const chosen = new URLSearchParams(location.search).get('program');
+const [names] = await Promise.all([listPrograms(), chosen && moduleOf(chosen).catch(() => null)]);
 if (!crossOriginIsolated) {
   show('ended', 'This page must be served cross-origin isolated: see the README, "In a browser".');
-} else {
-  const chosen = new URLSearchParams(location.search).get('program');
-  if (names.includes(chosen)) {
-    start(chosen);
-  }
+} else if (names.includes(chosen)) {
+  start(chosen);
 }
