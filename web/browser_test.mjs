@@ -1,10 +1,12 @@
 // The page in a real browser: Debian's Chromium, driven by playwright-core.
-//   node browser_test.mjs <page folder> <README>
+//   node browser_test.mjs <page folder> <README> <expected_texts_json, from the dev build>
 // Plays every session of the README by typing into the terminal, each line once the program
 // waits for it, and compares the screen with the session as the README shows it (its marks read
 // as the README says: "⏎" ends on an unfinished line, "..." stands for prompts left out, each
-// answered 0). Then Ctrl-D, Ctrl-C and a game of guessing won by halving the range. Exits 77,
-// which CTest reports as a skip, where Chromium is missing.
+// answered 0). Then a refused word, Ctrl-D, Backspace, Ctrl-C and a game of guessing won by
+// halving the range, against the texts that the end-to-end tests expect. Exits 77, which CTest
+// reports as a skip, where Chromium is missing.
+import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { chromium } from 'playwright-core';
@@ -16,7 +18,10 @@ if (!existsSync(chromiumPath)) {
   console.log(`${chromiumPath} is missing (Debian: chromium): skipped`);
   process.exit(77);
 }
-const [pageFolder, readmePath] = process.argv.slice(2);
+const [pageFolder, readmePath, expectedTextsTool] = process.argv.slice(2);
+const expected = JSON.parse(execFileSync(expectedTextsTool, { encoding: 'utf8' }));
+// A text as the terminal shows its first line.
+const shownLine = (text) => text.split('\n')[0].trimEnd();
 const unfinishedMark = '\u23ce';
 const elision = '...';
 const elidedAnswer = '0';
@@ -150,11 +155,17 @@ async function expectSpoken(page, text) {
   );
 }
 
+// Waits for the program to end, and checks its status and last line: in red when it is an
+// error line, which comes on standard error.
 async function expectEnd(page, status, lastLine) {
   await page.waitForFunction(() => document.body.dataset.state === 'ended');
   const { lines } = await screen(page);
   const shownStatus = await page.evaluate(() => document.body.dataset.status);
-  if (shownStatus !== String(status) || lines.at(-1) !== lastLine) {
+  const red = await page.evaluate((row) => {
+    const cell = window.emulator.buffer.active.getLine(row).getCell(0);
+    return cell.isFgPalette() && cell.getFgColor() === 1;
+  }, lines.length - 1);
+  if (shownStatus !== String(status) || lines.at(-1) !== lastLine || red !== (status !== 0)) {
     throw new Error(`ended with status ${shownStatus} on ${JSON.stringify(lines.at(-1))}`);
   }
 }
@@ -167,11 +178,17 @@ const checks = {
       await expectSpoken(page, session.lines.at(-1).replace(unfinishedMark, '').trim());
     }
   },
+  async 'a refused word ends the program with its error line, in red, and status 1'(page, base) {
+    await open(page, base, 'birthyear');
+    await settled(page);
+    await typeLine(page, 'vingt');
+    await expectEnd(page, 1, shownLine(expected.birthyearRefusesVingt));
+  },
   async 'Ctrl-D at a prompt ends the input'(page, base) {
     await open(page, base, 'birthyear');
     await settled(page);
     await page.keyboard.press('Control+D');
-    await expectEnd(page, 1, 'birthyear: entier attendu, trouve la fin de la saisie');
+    await expectEnd(page, 1, shownLine(expected.birthyearEndOfInput));
   },
   async 'Backspace edits the line, and a line typed ahead is answered in turn'(page, base) {
     await open(page, base, 'swapper');
@@ -199,7 +216,7 @@ const checks = {
   async 'guessing is won by halving the range'(page, base) {
     await open(page, base, 'guessing');
     let [low, high] = [0, 100];
-    for (let tries = 1; tries <= 8; tries += 1) {
+    for (let tries = 1; tries <= expected.wins.length; tries += 1) {
       await settled(page);
       const guess = Math.floor((low + high) / 2);
       await typeLine(page, String(guess));
@@ -207,20 +224,20 @@ const checks = {
       const { lines } = await screen(page);
       const answer = lines.filter((text) => text !== '').at(-1);
       if (state === 'ended') {
-        if (answer !== `YOUPI, tavik va te sucer pour ta win en ${tries} coups`) {
+        if (answer !== shownLine(expected.wins[tries - 1])) {
           throw new Error(`won with ${JSON.stringify(answer)}`);
         }
         return;
       }
-      if (answer.startsWith('Trop petit')) {
+      if (answer === shownLine(expected.tooSmall)) {
         low = guess + 1;
-      } else if (answer.startsWith('Trop grand')) {
+      } else if (answer === shownLine(expected.tooBig)) {
         high = guess - 1;
       } else {
         throw new Error(`answered ${guess} with ${JSON.stringify(answer)}`);
       }
     }
-    throw new Error('not won in 8 tries');
+    throw new Error(`not won in ${expected.wins.length} tries`);
   },
 };
 

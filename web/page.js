@@ -65,7 +65,11 @@ async function start(name) {
   const current = { worker: takeWorker(), name, input, queue: [], reading: false };
   run = current;
   current.worker.onmessage = ({ data }) => heard(current, data);
-  current.worker.postMessage({ module: await moduleOf(name), environment: environment(), input });
+  const module = await moduleOf(name);
+  if (current !== run) {
+    return; // another program was chosen meanwhile
+  }
+  current.worker.postMessage({ module, environment: environment(), input });
   show('running', `${name} is running`);
   terminal.focus();
 }
@@ -105,7 +109,8 @@ function deliver() {
     return;
   }
   if (run.queue.length === 0) {
-    terminal.write('', () => show('reading', `${run.name} waits for a line`));
+    const current = run;
+    terminal.write('', () => current === run && show('reading', `${current.name} waits for a line`));
     return;
   }
   const next = run.queue[0];
