@@ -7,8 +7,8 @@
 #include "console/encoding.hpp"
 
 // What the console library asks of the operating system, one source per system:
-// system_posix.cpp (WASI too) and system_windows.cpp. On POSIX systems, a descriptor that another program
-// left non-blocking is waited on with poll(2), never spun on, and a call that a signal
+// system_posix.cpp (WASI too) and system_windows.cpp. On POSIX systems, a descriptor that another
+// program left non-blocking is waited on with poll(2), never spun on, and a call that a signal
 // interrupted is made again. On Windows, reads and writes are the C runtime's _read and _write,
 // which know neither non-blocking descriptors nor signals that interrupt them.
 namespace console::system {

@@ -56,7 +56,10 @@ inline testing_support::Command command(std::string_view name) {
   const char* folder = std::getenv("CONSOLE_PROGRAMS_DIR");
   testing_support::Command command = words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
   command.push_back(std::string(folder != nullptr ? folder : PROGRAMS_DIR) + "/" +
-                    std::string(name) + (windows() ? ".exe" : wasi() ? ".wasm" : ""));
+                    std::string(name) +
+                    (windows() ? ".exe"
+                     : wasi()  ? ".wasm"
+                               : ""));
   return command;
 }
 
