@@ -3,9 +3,18 @@
 # (libc++, a cross compiler).
 if(FRENCH_CONSOLE_GOOGLETEST_FROM_SOURCE)
   set(INSTALL_GTEST OFF)
-  set(gtest_disable_pthreads ${MINGW}) # MinGW's GoogleTest uses Windows threads
+  if(MINGW OR WASI)
+    set(gtest_disable_pthreads ON) # MinGW's GoogleTest uses Windows threads; WASI has none
+  endif()
   # Defines GTest::gtest and GTest::gtest_main, as the prebuilt package does.
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  if(WASI)
+    # Capturing a stream takes dup2 and temporary files, which WASI has not; nor has its libc++
+    # exceptions, which GoogleTest's own flags turn on.
+    target_compile_definitions(gtest PUBLIC GTEST_HAS_STREAM_REDIRECTION=0)
+    target_compile_options(gtest PRIVATE -fno-exceptions)
+    target_compile_options(gtest_main PRIVATE -fno-exceptions)
+  endif()
 else()
   find_package(GTest REQUIRED)
 endif()

@@ -47,7 +47,12 @@ TEST(UnreadableReason, SaysWhatWasExpectedAndWhatWasFound) {
 }
 
 TEST(FailureReason, NamesTheStreamAndTheSystemsCause) {
-  EXPECT_EQ(console::read_failure_reason(EIO), expected::read_failure("Input/output error"));
+#if defined(__wasi__)
+  const char* input_output_error = "I/O error";  // musl's word for it
+#else
+  const char* input_output_error = "Input/output error";
+#endif
+  EXPECT_EQ(console::read_failure_reason(EIO), expected::read_failure(input_output_error));
   EXPECT_EQ(console::write_failure_reason(ENOSPC),
             expected::write_failure("No space left on device"));
 }
