@@ -1,141 +1,140 @@
-// Measures the page in headless Chromium on this machine and prints a table for the README:
-//   node benchmark.mjs <page folder>
-// - what a visitor downloads, each file gzipped as a server would send it;
-// - the time from navigation to birthyear's prompt on the screen, cold (a new browser context,
-//   nothing cached), from a server on this machine;
-// - the time from Enter to the answer on the screen;
-// - the CPU that the program's worker thread uses while the program waits for a line.
-// Times are medians of nine runs.
-import { readdir, readFile } from 'node:fs/promises';
+// Measures the page in each browser engine on this machine and prints tables for the README:
+//   node benchmark.mjs <build folder>     (the folder where the page and programs.html are)
+// - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
+// - per engine, from a server on this machine that sends no cache validators (so every load is
+//   cold): the time from navigation to birthyear's first prompt on the screen, beside the time to
+//   show a bare document from the same server in the same run, and their ratio; the time from
+//   Enter to the answer on the screen; and the CPU that the browser's processes spend over 3 s of
+//   waiting for a line, beyond what they spend once the program has ended.
+// Times are medians of several runs.
+import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import { engines } from './test/engines.mjs';
+import { processTreeCpu } from './test/process_cpu.mjs';
 
-const runs = 9;
-const [pageFolder] = process.argv.slice(2);
+const runs = 7;
+const waitMs = 3000;
+const [buildFolder] = process.argv.slice(2);
+const prompt = 'Quel est ton age bro';
+const answer = 'Tu es nee en :1997';
 
-async function gzippedSizes(folder) {
-  const sizes = {};
+const gzipped = async (path) => gzipSync(await readFile(path), { level: 9 }).length;
+
+async function folderSize(folder) {
+  let total = 0;
   for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
     if (entry.isFile()) {
-      const path = join(entry.parentPath ?? entry.path, entry.name);
-      sizes[path.slice(folder.length + 1)] = gzipSync(await readFile(path), { level: 9 }).length;
+      total += await gzipped(join(entry.parentPath ?? entry.path, entry.name));
     }
   }
-  return sizes;
+  return total;
 }
 
-const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const onScreen = (text) =>
-  new Promise((resolve) => {
-    const look = () => {
-      const buffer = window.emulator?.buffer.active;
-      const lines = [];
-      for (let y = 0; buffer !== undefined && y < buffer.length; y += 1) {
-        lines.push(buffer.getLine(y).translateToString(true));
-      }
-      if (lines.join('\n').includes(text)) {
-        resolve(performance.now());
-      } else {
-        requestAnimationFrame(look);
-      }
-    };
-    look();
-  });
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// CPU time, in milliseconds, of the browser's threads whose name starts with `prefix`.
-async function threadCpu(pids, prefix) {
-  const ticksPerMs = 100 / 1000;
-  let ticks = 0;
-  for (const pid of pids) {
-    let threads = [];
-    try {
-      threads = await readdir(`/proc/${pid}/task`);
-    } catch {
-      continue;
+async function cpuOver(ms) {
+  const before = await processTreeCpu(process.pid);
+  await sleep(ms);
+  return (await processTreeCpu(process.pid)) - before;
+}
+
+async function measure(engine, site) {
+  const browser = await engine.launch();
+  const firstPrompts = [];
+  const bare = [];
+  const answers = [];
+  let waitingCpu;
+  try {
+    for (let run = 0; run < runs; run += 1) {
+      const document = await browser.open(`${site}bare.html`);
+      await document.waitFor(() => window.shownAt !== undefined);
+      bare.push(await document.evaluate(() => window.shownAt));
+      await document.close();
+
+      const tab = await browser.open(`${site}page/?program=birthyear`);
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      const shown = await tab.evaluate(
+        () => performance.getEntriesByName('first read')[0]?.startTime ?? null,
+      );
+      firstPrompts.push(shown);
+      if (run === 0) {
+        const waiting = await cpuOver(waitMs);
+        await tab.type('20');
+        await tab.press('Enter');
+        await tab.waitFor(() => document.body.dataset.state === 'ended');
+        waitingCpu = waiting - (await cpuOver(waitMs));
+        await tab.click('#again');
+        await tab.waitFor(() => document.body.dataset.state === 'reading');
+      }
+      await tab.type('20');
+      // Enter's time, then each frame, whether the answer shows on the screen yet.
+      await tab.evaluate((text) => {
+        document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
+          capture: true,
+          once: true,
+        });
+        const look = () => {
+          const buffer = window.emulator.buffer.active;
+          const lines = [];
+          for (let y = 0; y < buffer.length; y += 1) {
+            lines.push(buffer.getLine(y).translateToString(true));
+          }
+          if (lines.join('\n').includes(text)) {
+            window.answerAt = performance.now();
+          } else {
+            requestAnimationFrame(look);
+          }
+        };
+        look();
+      }, answer);
+      await tab.press('Enter');
+      await tab.waitFor(() => window.answerAt !== undefined);
+      answers.push(await tab.evaluate(() => window.answerAt - window.enterAt));
+      await tab.close();
     }
-    for (const tid of threads) {
-      try {
-        const stat = await readFile(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        if (name.startsWith(prefix)) {
-          ticks += Number(fields[11]) + Number(fields[12]);
-        }
-      } catch {
-        // a thread that ended meanwhile
-      }
-    }
+  } finally {
+    await browser.close();
   }
-  return ticks / ticksPerMs;
+  return {
+    firstPrompt: median(firstPrompts),
+    bare: median(bare),
+    answer: median(answers),
+    waitingCpu,
+  };
 }
 
-async function browserPids() {
-  const root = browserServer.process().pid;
-  const all = [root];
-  for (const entry of await readdir('/proc')) {
-    if (/^\d+$/.test(entry)) {
-      const stat = await readFile(`/proc/${entry}/stat`, 'utf8').catch(() => '');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (all.includes(parent)) {
-        all.push(Number(entry));
-      }
-    }
-  }
-  return all;
-}
-
-const sizes = await gzippedSizes(pageFolder);
-const programs = Object.entries(sizes).filter(([name]) => name.endsWith('.wasm'));
-const programBytes = programs.reduce((sum, [, size]) => sum + size, 0);
-const totalBytes = Object.values(sizes).reduce((sum, size) => sum + size, 0);
-
-const server = await serve(pageFolder, 0);
-const address = `http://127.0.0.1:${server.address().port}/?program=birthyear`;
-const browserServer = await chromium.launchServer({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--no-first-run'],
-});
-const browser = await chromium.connect(browserServer.wsEndpoint());
-const firstPrompts = [];
-const answers = [];
-let waitingCpu = 0;
-const waitMs = 3000;
-for (let run = 0; run < runs; run += 1) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(address, { waitUntil: 'commit' });
-  firstPrompts.push(await page.evaluate(onScreen, 'Quel est ton age bro'));
-  await page.waitForFunction(() => document.body.dataset.state === 'reading');
-  if (run === 0) {
-    const pids = await browserPids();
-    const before = await threadCpu(pids, 'DedicatedWorker');
-    await page.waitForTimeout(waitMs);
-    waitingCpu = (await threadCpu(pids, 'DedicatedWorker')) - before;
-  }
-  await page.keyboard.type('20');
-  await page.evaluate(() => {
-    document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
-      capture: true,
-      once: true,
-    });
-  });
-  await page.keyboard.press('Enter');
-  const shownAt = await page.evaluate(onScreen, 'Tu es nee en :1997');
-  answers.push(shownAt - (await page.evaluate(() => window.enterAt)));
-  await context.close();
-}
-await browser.close();
-await browserServer.close();
-server.close();
-
+// The page's folder, and beside it a bare document that shows the prompt's text.
+const site = await mkdtemp(join(tmpdir(), 'bench-'));
+await cp(join(buildFolder, 'page'), join(site, 'page'), { recursive: true });
+await writeFile(
+  join(site, 'bare.html'),
+  `<!doctype html><p>${prompt}</p><script>requestAnimationFrame(() => (window.shownAt = performance.now()));</script>`,
+);
+const server = await serve(site, 0);
+const pageSize = await folderSize(join(buildFolder, 'page'));
+const fileSize = await gzipped(join(buildFolder, 'programs.html'));
 const kb = (bytes) => (bytes / 1024).toFixed(1);
-console.log('| Measure | Result | Goal |');
+console.log('| Download, gzipped (KB) | Size | Goal |');
 console.log('|---|---|---|');
-console.log(`| page, terminal and the ${programs.length} programs, gzipped (KB) | ${kb(totalBytes)} | <= 250 |`);
-console.log(`| of which the programs (KB) | ${kb(programBytes)} | |`);
-console.log(`| navigation to the first prompt on the screen, cold (ms) | ${median(firstPrompts).toFixed(0)} | <= 300 |`);
-console.log(`| Enter to the answer on the screen (ms) | ${median(answers).toFixed(1)} | <= 50 |`);
-console.log(`| CPU of the program's worker over ${waitMs / 1000} s of waiting for a line (ms) | ${waitingCpu.toFixed(0)} | 0 |`);
+console.log(`| the page's folder: page, terminal and every program | ${kb(pageSize)} | |`);
+console.log(`| the one file, \`programs.html\` | ${kb(fileSize)} | <= 300 |`);
+console.log();
+console.log(
+  '| Engine | First prompt, cold (ms) | Bare document (ms) | Ratio (goal <= 2) | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) |',
+);
+console.log('|---|---|---|---|---|---|');
+for (const engine of engines.filter(({ missing }) => missing === null)) {
+  const result = await measure(engine, `http://127.0.0.1:${server.address().port}/`);
+  console.log(
+    `| ${engine.name} | ${result.firstPrompt.toFixed(0)} | ${result.bare.toFixed(0)} | ` +
+      `${(result.firstPrompt / result.bare).toFixed(2)} | ${result.answer.toFixed(1)} | ` +
+      `${Math.max(0, result.waitingCpu).toFixed(0)} |`,
+  );
+}
+server.close();
+await rm(site, { recursive: true, force: true });

@@ -1,36 +1,90 @@
-// Lays out the page in a folder of its own, ready to serve:
-//   node build.mjs <page folder> <folder of the .wasm programs> <programs, comma-separated> <README>
-// It holds the page, the terminal emulator from node_modules (npm ci installs it from the lock
-// file), the programs' modules, and programs.json: each program with the one-line description
-// that the README gives it, the first sentence of its paragraph ("**name** does ...").
-import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
+// Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README>
+//   <build folder>/page/        the folder to copy whole to a host: index.html, page.js and
+//                               page.css (the page's code and the terminal emulator, bundled),
+//                               programs/<name>.wasm
+//   <build folder>/programs.html  the same page as one file, every program inside
+// The page lists each program with its description from the README: the first sentence of its
+// paragraph ("**name** does ...") and of the French one below it ("*En français :* ...").
+import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import * as esbuild from 'esbuild';
 
-const [pageFolder, programFolder, programList, readmePath] = process.argv.slice(2);
+const [buildFolder, programList, readmePath] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
-const xterm = join(here, 'node_modules', '@xterm', 'xterm');
+const source = join(here, 'page');
+const pageFolder = join(buildFolder, 'page');
 
-function descriptionOf(name, readme) {
-  const paragraph = readme.split('\n\n').find((text) => text.startsWith(`**${name}** `));
-  if (paragraph === undefined) {
-    throw new Error(`the README describes no program ${name}`);
-  }
-  const text = paragraph.slice(`**${name}** `.length).replaceAll('\n', ' ');
-  const sentence = text.match(/^.*?\.(?= |$)/)[0];
+function firstSentence(text) {
+  const sentence = text.replaceAll('\n', ' ').match(/^.*?\.(?= |$)/)[0];
   return sentence.charAt(0).toUpperCase() + sentence.slice(1);
 }
 
+function descriptionOf(name, paragraphs) {
+  const at = paragraphs.findIndex((text) => text.startsWith(`**${name}** `));
+  const french = paragraphs[at + 1]?.match(/^\*En français :\* ([^]*)$/);
+  if (at === -1 || french === null) {
+    throw new Error(`the README describes no program ${name} in English and in French`);
+  }
+  return {
+    en: firstSentence(paragraphs[at].slice(`**${name}** `.length)),
+    fr: firstSentence(french[1]),
+  };
+}
+
+async function bundle(entryPoint) {
+  const result = await esbuild.build({
+    entryPoints: [join(source, entryPoint)],
+    bundle: true,
+    minify: true,
+    format: 'esm',
+    target: ['es2022'],
+    write: false,
+    nodePaths: [join(here, 'node_modules')],
+  });
+  return result.outputFiles[0].text;
+}
+
+// Text that stays text inside a <script> or <style> element.
+const inert = (text) => text.replaceAll('</', '<\\/');
+
 const readme = await readFile(readmePath, 'utf8');
 const names = programList.split(',');
+const paragraphs = readme.split('\n\n');
+const programs = names.map((name) => ({ name, description: descriptionOf(name, paragraphs) }));
+const modules = Object.fromEntries(
+  await Promise.all(
+    names.map(async (name) => [name, await readFile(join(buildFolder, `${name}.wasm`))]),
+  ),
+);
+const [script, style, template] = await Promise.all([
+  bundle('page.js'),
+  bundle('page.css'),
+  readFile(join(source, 'index.html'), 'utf8'),
+]);
+const listed = template.replace(
+  '<script type="application/json" id="program-list"></script>',
+  `<script type="application/json" id="program-list">${inert(JSON.stringify(programs))}</script>`,
+);
+
+await rm(pageFolder, { recursive: true, force: true });
 await mkdir(join(pageFolder, 'programs'), { recursive: true });
-for (const file of ['index.html', 'page.css', 'page.js', 'worker.js']) {
-  await copyFile(join(here, file), join(pageFolder, file));
+await writeFile(join(pageFolder, 'index.html'), listed);
+await writeFile(join(pageFolder, 'page.js'), script);
+await writeFile(join(pageFolder, 'page.css'), style);
+for (const [name, bytes] of Object.entries(modules)) {
+  await writeFile(join(pageFolder, 'programs', `${name}.wasm`), bytes);
 }
-await copyFile(join(xterm, 'lib', 'xterm.mjs'), join(pageFolder, 'xterm.mjs'));
-await copyFile(join(xterm, 'css', 'xterm.css'), join(pageFolder, 'xterm.css'));
-for (const name of names) {
-  await copyFile(join(programFolder, `${name}.wasm`), join(pageFolder, 'programs', `${name}.wasm`));
-}
-const programs = names.map((name) => ({ name, description: descriptionOf(name, readme) }));
-await writeFile(join(pageFolder, 'programs.json'), `${JSON.stringify(programs, null, 2)}\n`);
+
+const inside = Object.fromEntries(
+  Object.entries(modules).map(([name, bytes]) => [name, bytes.toString('base64')]),
+);
+const oneFile = listed
+  .replace('<link rel="stylesheet" href="page.css" />', () => `<style>${inert(style)}</style>`)
+  .replace(
+    '<script type="module" src="page.js"></script>',
+    () =>
+      `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
+      `    <script type="module">${inert(script)}</script>`,
+  );
+await writeFile(join(buildFolder, 'programs.html'), oneFile);

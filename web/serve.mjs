@@ -1,5 +1,4 @@
-// Serves a folder over HTTP on this machine, with the two headers that make the page
-// cross-origin isolated (the programs wait for input in Atomics.wait, which needs it):
+// Serves a folder over HTTP on this machine, as a plain static host does: no special header.
 //   node serve.mjs <folder> [port]      prints the address, then serves until stopped
 // Imported, `serve(folder, port)` resolves to the running server (port 0: any free port).
 import { readFile } from 'node:fs/promises';
@@ -27,11 +26,7 @@ export function serve(folder, port) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': type,
-        'Cross-Origin-Opener-Policy': 'same-origin',
-        'Cross-Origin-Embedder-Policy': 'require-corp',
-      });
+      response.writeHead(200, { 'Content-Type': type });
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -1,0 +1,43 @@
+// Where the page finds its programs. The build writes their list into the page; their modules
+// are files beside it (programs/<name>.wasm), or, in the page made as one file, inside it.
+
+// The list's element holds [{ name, description: { en, fr } }]; the modules' element, when the
+// page holds them, { name: module in base64 }.
+export function programSource(document) {
+  const programs = JSON.parse(document.getElementById('program-list').textContent);
+  const inside = document.getElementById('program-modules');
+  const fetchModule = inside === null ? download : unpack(JSON.parse(inside.textContent));
+  const modules = new Map();
+  return {
+    programs,
+    // A failed download is forgotten, so that the next start tries again.
+    module(name) {
+      if (!modules.has(name)) {
+        const compiled = fetchModule(name);
+        compiled.catch(() => modules.delete(name));
+        modules.set(name, compiled);
+      }
+      return modules.get(name);
+    },
+  };
+}
+
+// Whatever type the host gives a .wasm file, its bytes compile.
+async function download(name) {
+  const response = await fetch(`programs/${name}.wasm`);
+  if (!response.ok) {
+    throw new Error(`${response.status} ${response.statusText}`);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+function unpack(encoded) {
+  return async (name) => {
+    const text = atob(encoded[name]);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i += 1) {
+      bytes[i] = text.charCodeAt(i);
+    }
+    return WebAssembly.compile(bytes);
+  };
+}

@@ -1,0 +1,58 @@
+// The page's own words, in French and in English: French where the browser prefers it, English
+// otherwise, and ?lang=fr or ?lang=en to choose. Elements that show a text name it in their
+// data-text attribute.
+
+const french = {
+  title: 'Programmes console en français',
+  help:
+    'Choisissez un programme, puis parlez-lui : tapez une ligne et appuyez sur Entrée. ' +
+    'Retour arrière efface un caractère, Ctrl-U la ligne, Ctrl-W le dernier mot ; Ctrl-D termine ' +
+    'la saisie, Ctrl-C arrête le programme. Échap puis Tab fait sortir du terminal.',
+  programs: 'Programmes',
+  terminal: 'Terminal du programme',
+  again: 'Relancer',
+  exponentDigits: 'PRINTF_EXPONENT_DIGITS',
+  loading: (name) => `Chargement de ${name}…`,
+  running: (name) => `${name} s'exécute.`,
+  reading: (name) => `${name} attend une ligne.`,
+  ended: (name, status) => `${name} s'est terminé avec le statut ${status}.`,
+  unknownProgram: (name) =>
+    `Il n'y a pas de programme nommé « ${name} » : choisissez-en un dans la liste.`,
+  downloadFailed: (name) =>
+    `Impossible de télécharger ${name} : vérifiez la connexion, puis cliquez sur Relancer.`,
+  noWebAssembly: 'Ce navigateur ne peut pas exécuter les programmes : il lui manque WebAssembly.',
+  failed: (name, reason) => `${name} s'est arrêté sur une erreur de la page : ${reason}`,
+};
+
+const english = {
+  title: 'French console programs',
+  help:
+    'Pick a program, then talk to it: type a line and press Enter. Backspace erases a character, ' +
+    'Ctrl-U the line, Ctrl-W the last word; Ctrl-D ends the input, Ctrl-C stops the program. ' +
+    'Escape, then Tab, leaves the terminal.',
+  programs: 'Programs',
+  terminal: "The program's terminal",
+  again: 'Run again',
+  exponentDigits: 'PRINTF_EXPONENT_DIGITS',
+  loading: (name) => `Loading ${name}…`,
+  running: (name) => `${name} is running.`,
+  reading: (name) => `${name} waits for a line.`,
+  ended: (name, status) => `${name} ended with status ${status}.`,
+  unknownProgram: (name) => `There is no program named "${name}": pick one from the list.`,
+  downloadFailed: (name) =>
+    `${name} could not be downloaded: check the connection, then press Run again.`,
+  noWebAssembly: 'This browser cannot run the programs: it has no WebAssembly.',
+  failed: (name, reason) => `${name} stopped on an error of the page: ${reason}`,
+};
+
+export const languages = { fr: french, en: english };
+
+// The language asked for in the address, else the first of the browser's that the page speaks.
+export function chooseLanguage(search, preferred) {
+  const asked = new URLSearchParams(search).get('lang');
+  if (asked in languages) {
+    return asked;
+  }
+  const spoken = preferred.map((tag) => tag.slice(0, 2).toLowerCase());
+  return spoken.find((language) => language in languages) ?? 'en';
+}
