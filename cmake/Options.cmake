@@ -11,3 +11,7 @@ option(FRENCH_CONSOLE_GOOGLETEST_FROM_SOURCE
        OFF)
 set(FRENCH_CONSOLE_SANITIZERS "" CACHE STRING "Comma-separated -fsanitize list, empty for none")
 option(FRENCH_CONSOLE_FUZZING "Build the fuzz targets with libFuzzer (clang)" OFF)
+# The build of this machine's own programs whose end-to-end harness and expected texts test the
+# programs built for another system or processor (the dev build that ./test sets up).
+set(FRENCH_CONSOLE_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/dev"
+    CACHE PATH "The dev build whose harness and expected texts test the cross-built programs")

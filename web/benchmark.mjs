@@ -1,11 +1,12 @@
 // Measures the page in each browser engine on this machine and prints tables for the README:
 //   node benchmark.mjs <build folder>     (the folder where the page and programs.html are)
 // - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
-// - per engine, from a server on this machine that sends no cache validators (so every load is
-//   cold): the time from navigation to birthyear's first prompt on the screen, beside the time to
-//   show a bare document from the same server in the same run, and their ratio; the time from
-//   Enter to the answer on the screen; and the CPU that the browser's processes spend over 3 s of
-//   waiting for a line, beyond what they spend once the program has ended.
+// - per engine, from a server on this machine that sends no cache validators: the time from
+//   opening a cold tab (a context of its own where the engine has them) to birthyear's first
+//   prompt on the screen, beside the time to show a bare document from the same server in the
+//   same run, and their ratio; the time from Enter to the answer on the screen; and the CPU that
+//   the browser's processes spend over 3 s of waiting for a line, beyond what they spend once the
+//   program has ended, both once the browser has quieted after the load.
 // Times are medians of several runs.
 import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -13,7 +14,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 import { engines } from './test/engines.mjs';
-import { processTreeCpu } from './test/process_cpu.mjs';
+import { cpuOver, quiet } from './test/process_cpu.mjs';
 
 const runs = 7;
 const waitMs = 3000;
@@ -35,12 +36,12 @@ async function folderSize(folder) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function cpuOver(ms) {
-  const before = await processTreeCpu(process.pid);
-  await sleep(ms);
-  return (await processTreeCpu(process.pid)) - before;
+// Milliseconds from opening `address` in a cold tab to `shown(...args)` answering true there.
+async function timeToShow(browser, address, shown, ...args) {
+  const start = performance.now();
+  const tab = await browser.open(address, { cold: true });
+  await tab.waitFor(shown, ...args);
+  return { tab, time: performance.now() - start };
 }
 
 async function measure(engine, site) {
@@ -51,30 +52,35 @@ async function measure(engine, site) {
   let waitingCpu;
   try {
     for (let run = 0; run < runs; run += 1) {
-      const document = await browser.open(`${site}bare.html`);
-      await document.waitFor(() => window.shownAt !== undefined);
-      bare.push(await document.evaluate(() => window.shownAt));
-      await document.close();
-
-      const tab = await browser.open(`${site}page/?program=birthyear`);
-      await tab.waitFor(() => document.body.dataset.state === 'reading');
-      const shown = await tab.evaluate(
-        () => performance.getEntriesByName('first read')[0]?.startTime ?? null,
+      const document = await timeToShow(
+        browser,
+        `${site}bare.html`,
+        (text) => window.document.body?.textContent.includes(text),
+        prompt,
       );
-      firstPrompts.push(shown);
+      bare.push(document.time);
+      await document.tab.close();
+
+      const { tab, time } = await timeToShow(
+        browser,
+        `${site}page/?program=birthyear`,
+        () => window.document.body.dataset.state === 'reading',
+      );
+      firstPrompts.push(time);
       if (run === 0) {
-        const waiting = await cpuOver(waitMs);
+        await quiet(process.pid);
+        const waiting = await cpuOver(process.pid, waitMs);
         await tab.type('20');
         await tab.press('Enter');
-        await tab.waitFor(() => document.body.dataset.state === 'ended');
-        waitingCpu = waiting - (await cpuOver(waitMs));
+        await tab.waitFor(() => window.document.body.dataset.state === 'ended');
+        waitingCpu = waiting - (await cpuOver(process.pid, waitMs));
         await tab.click('#again');
-        await tab.waitFor(() => document.body.dataset.state === 'reading');
+        await tab.waitFor(() => window.document.body.dataset.state === 'reading');
       }
       await tab.type('20');
       // Enter's time, then each frame, whether the answer shows on the screen yet.
       await tab.evaluate((text) => {
-        document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
+        window.document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
           capture: true,
           once: true,
         });
@@ -111,10 +117,7 @@ async function measure(engine, site) {
 // The page's folder, and beside it a bare document that shows the prompt's text.
 const site = await mkdtemp(join(tmpdir(), 'bench-'));
 await cp(join(buildFolder, 'page'), join(site, 'page'), { recursive: true });
-await writeFile(
-  join(site, 'bare.html'),
-  `<!doctype html><p>${prompt}</p><script>requestAnimationFrame(() => (window.shownAt = performance.now()));</script>`,
-);
+await writeFile(join(site, 'bare.html'), `<!doctype html><p>${prompt}</p>`);
 const server = await serve(site, 0);
 const pageSize = await folderSize(join(buildFolder, 'page'));
 const fileSize = await gzipped(join(buildFolder, 'programs.html'));

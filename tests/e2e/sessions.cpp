@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <string_view>
 
 #include "expected_texts.hpp"
@@ -16,11 +15,9 @@ namespace sessions {
 
 namespace {
 
-constexpr std::string_view fence = "```";
-constexpr std::string_view command_prefix = "$ ./run ";
-constexpr std::string_view unfinished_mark = "\u23CE";  // ⏎
-constexpr std::string_view elision = "...";
-constexpr std::string_view elided_answer = "0";
+using readme::elided_answer;
+using readme::elision;
+using readme::unfinished_mark;
 
 // Far more runs than any session has lines: a program that never ends stops the learning.
 constexpr int most_runs = 200;
@@ -145,38 +142,11 @@ bool take_lines(SessionWalk& walk, std::string_view written) {
 }  // namespace
 
 std::vector<Session> readme_sessions() {
-  std::ifstream readme(README_PATH);
-  if (!readme) {
+  std::ifstream text(README_PATH);
+  if (!text) {
     ADD_FAILURE() << "cannot read " << README_PATH;
   }
-  std::vector<Session> all;
-  std::optional<Session> session;
-  bool inside_block = false;
-  bool first_of_block = false;
-  std::size_t indent = 0;  // a block within a list is indented as deep as its fence
-  std::size_t number = 0;
-  for (std::string line; std::getline(readme, line);) {
-    ++number;
-    const std::size_t line_indent = std::min(line.find_first_not_of(' '), line.size());
-    if (std::string_view(line).substr(line_indent).starts_with(fence)) {
-      if (session) {
-        all.push_back(std::move(*session));
-        session.reset();
-      }
-      inside_block = !inside_block;
-      first_of_block = inside_block;
-      indent = line_indent;
-      continue;
-    }
-    line.erase(0, std::min(indent, line_indent));
-    if (first_of_block && line.starts_with(command_prefix)) {
-      session = Session{line.substr(command_prefix.size()), number + 1, {}};
-    } else if (session) {
-      session->lines.push_back(line);
-    }
-    first_of_block = false;
-  }
-  return all;
+  return readme::sessions(text);
 }
 
 std::string Dialogue::input() const {
@@ -196,7 +166,8 @@ std::string Dialogue::output() const {
 }
 
 std::vector<std::string> environment_of(const std::string& program) {
-  return program == "guessing" ? programs::playing_against(42) : std::vector<std::string>{};
+  return program == "guessing" ? programs::playing_against(readme::guessing_secret)
+                               : std::vector<std::string>{};
 }
 
 Dialogue learn(const Session& session) {

@@ -1,23 +1,17 @@
 #pragma once
 
-// The README's sample sessions, read from README.md and played against the programs. A session
-// is a fenced block that starts with `$ ./run <program>`; the lines below it are the screen, with
-// the README's two marks: a last line that ends in "⏎" is left unfinished, and a line "..."
-// stands for exchanges left out, each answered 0. The lines the program does not write are the
-// ones the user typed, each at the moment the program waits for input.
+// The README's sample sessions (readme.hpp), read from README.md and played against the
+// programs. The lines the program does not write are the ones the user typed, each at the moment
+// the program waits for input.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "readme.hpp"
+
 namespace sessions {
 
-/// One sample session: its program, and the lines shown below its command.
-struct Session {
-  std::string program;
-  std::size_t first_line = 0;  // README.md's line number of `lines.front()`
-  std::vector<std::string> lines;
-};
+using Session = readme::Session;
 
 /// Every session in the README, in order.
 std::vector<Session> readme_sessions();
@@ -39,7 +33,7 @@ struct Dialogue {
   [[nodiscard]] std::string output() const;
 };
 
-/// The environment each session runs in: guessing's is won against the secret 42.
+/// The environment each session runs in: guessing's is won against its README secret.
 std::vector<std::string> environment_of(const std::string& program);
 
 /// The dialogue of `session`, learnt from its program: each run is given the lines typed so far,

@@ -5,25 +5,7 @@
 #include <vector>
 
 #include "expected_texts.hpp"
-
-namespace {
-
-std::string json(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '\n') {
-      quoted += "\\n";
-    } else {
-      if (c == '"' || c == '\\') {
-        quoted += '\\';
-      }
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
-}  // namespace
+#include "json.hpp"
 
 int main() {
   using namespace expected;
@@ -34,15 +16,16 @@ int main() {
   const std::string typed_word_shown = R"(\xC3\xA9\xF0\x9F\x98\x80)";
   std::string wins;
   for (int tries = 1; tries <= most_tries; ++tries) {
-    wins += (tries > 1 ? ", " : "") + json(success(tries));
+    wins += (tries > 1 ? ", " : "") + json::quoted(success(tries));
   }
-  std::cout << "{\n  \"tooSmall\": " << json(too_small) << ",\n  \"tooBig\": " << json(too_big)
-            << ",\n  \"wins\": [" << wins << "],\n  \"birthyearEndOfInput\": "
-            << json(unreadable_line("birthyear", integer_label, end_of_input))
+  std::cout << "{\n  \"tooSmall\": " << json::quoted(too_small)
+            << ",\n  \"tooBig\": " << json::quoted(too_big) << ",\n  \"wins\": [" << wins
+            << "],\n  \"birthyearEndOfInput\": "
+            << json::quoted(unreadable_line("birthyear", integer_label, end_of_input))
             << ",\n  \"birthyearRefusesVingt\": "
-            << json(unreadable_line("birthyear", integer_label, quoted("vingt")))
+            << json::quoted(unreadable_line("birthyear", integer_label, quoted("vingt")))
             << ",\n  \"birthyearRefusesTyped\": "
-            << json(unreadable_line("birthyear", integer_label, quoted(typed_word_shown)))
-            << ",\n  \"typedWord\": " << json(typed_word) << ",\n  \"refusal\": " << json(refusal)
-            << "\n}\n";
+            << json::quoted(unreadable_line("birthyear", integer_label, quoted(typed_word_shown)))
+            << ",\n  \"typedWord\": " << json::quoted(typed_word)
+            << ",\n  \"refusal\": " << json::quoted(refusal) << "\n}\n";
 }

@@ -11,12 +11,16 @@
 #include "capture.hpp"
 #include "console/input.hpp"
 #include "console/output.hpp"
+#include "expected_texts.hpp"
 
 namespace {
 
 using console::Input;
 using console::Output;
 using console::ReadStatus;
+
+// A death test's pattern for the one error line that ends a program, whatever its name.
+std::string any_program_says(const std::string& reason) { return "^[^\n]+: " + reason + "\n$"; }
 using testing_support::read_whole_file;
 using testing_support::TemporaryInput;
 
@@ -40,7 +44,7 @@ TEST(OutputDeathTest, AFailedWriteEndsTheProcessWithOneLine) {
     output << "lost" << console::line_end;
   };
   EXPECT_EXIT(write_to_full_device(), testing::ExitedWithCode(1),
-              "^[^\n]+: ecriture impossible sur la sortie standard : No space left on device\n$");
+              any_program_says(expected::write_failure("No space left on device")));
 }
 
 TEST(OutputDeathTest, PendingTextIsWrittenAtTheEndOrTheFailureReported) {
@@ -58,7 +62,7 @@ TEST(OutputDeathTest, AFailedCloseIsReportedLikeAFailedWrite) {
     const Output output(fd, Output::AtEnd::close);
   };
   EXPECT_EXIT(close_at_end(), testing::ExitedWithCode(1),
-              "^[^\n]+: ecriture impossible sur la sortie standard : Bad file descriptor\n$");
+              any_program_says(expected::write_failure("Bad file descriptor")));
 }
 
 template <typename T>
@@ -181,9 +185,9 @@ TEST_F(InputTest, AFailedReadEndsTheProcessRatherThanEndTheInput) {
   };
   const auto read_closed = [this] { input_over(-1)->read_int32(); };
   EXPECT_EXIT(read_from("/"), testing::ExitedWithCode(1),
-              "^[^\n]+: lecture impossible sur l'entree standard : Is a directory\n$");
+              any_program_says(expected::read_failure("Is a directory")));
   EXPECT_EXIT(read_closed(), testing::ExitedWithCode(1),
-              "^[^\n]+: lecture impossible sur l'entree standard : Bad file descriptor\n$");
+              any_program_says(expected::read_failure("Bad file descriptor")));
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ if (typeof WebAssembly !== 'object') {
   throw new Error(texts.noWebAssembly);
 }
 
+// The program that the address names, fetched while the terminal is set up; a name that is no
+// program fetches nothing.
+const chosen = new URLSearchParams(location.search).get('program');
+const chosenKnown = source.programs.some(({ name }) => name === chosen);
+if (chosenKnown) {
+  source.module(chosen).catch(() => {}); // start() says why, when it awaits the same download
+}
+
 const terminal = new Terminal({ convertEol: true, screenReaderMode: true });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
@@ -275,10 +283,9 @@ function listPrograms(programs) {
 
 againButton.addEventListener('click', () => start(document.body.dataset.program));
 listPrograms(source.programs);
-const chosen = new URLSearchParams(location.search).get('program');
 if (chosen === null) {
   show('ended', '');
-} else if (source.programs.some(({ name }) => name === chosen)) {
+} else if (chosenKnown) {
   start(chosen);
 } else {
   show('failed', texts.unknownProgram(chosen));

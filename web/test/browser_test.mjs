@@ -1,12 +1,12 @@
 // The page in real browsers: Chromium, Firefox and WebKit (engines.mjs), each where a learner
 // opens it: served by a plain host, in a cross-origin frame of a course page, and as the one file
 // from disk. Every session of the README is played by typing into the terminal, each line once
-// the program waits for it, and the screen compared with the session (its marks read as the
-// README says: "⏎" ends on an unfinished line, "..." stands for prompts left out, each answered
-// 0); then the keys, the faults a learner would see, and a phone's screen. The texts it expects
-// come from the end-to-end tests' own. An engine that is missing is skipped with its reason.
-//   PAGE_BUILD=<build folder> README=<README> EXPECTED_TEXTS=<expected_texts_json> \
-//     node browser_test.mjs
+// the program waits for it, and the screen compared with the session, its marks read as the
+// README says; then the keys, the faults a learner would see, and a phone's screen. The sessions,
+// their marks and the texts it expects come from the dev build's tools, which the end-to-end
+// tests share. An engine that is missing is skipped with its reason.
+//   PAGE_BUILD=<build folder> EXPECTED_TEXTS=<expected_texts_json> \
+//     README_SESSIONS=<readme_sessions_json> README=<README> node browser_test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -16,8 +16,7 @@ import { after, before, describe, test } from 'node:test';
 import { secondDrawing } from '../../tests/support/guessing_clock.mjs';
 import { serve } from '../serve.mjs';
 import { engines } from './engines.mjs';
-import { processTreeCpu } from './process_cpu.mjs';
-import { readmeSessions } from './sessions.mjs';
+import { cpuOver, quiet } from './process_cpu.mjs';
 
 const available = engines.filter((engine) => engine.missing === null);
 if (available.length === 0) {
@@ -26,14 +25,12 @@ if (available.length === 0) {
 }
 
 const expected = JSON.parse(execFileSync(process.env.EXPECTED_TEXTS, { encoding: 'utf8' }));
-const sessions = readmeSessions(await readFile(process.env.README, 'utf8'));
+const readme = JSON.parse(
+  execFileSync(process.env.README_SESSIONS, [process.env.README], { encoding: 'utf8' }),
+);
 // A text as the terminal shows its first line.
 const shownLine = (text) => text.split('\n')[0].trimEnd();
-const unfinishedMark = '\u23ce';
-const elision = '...';
-const elidedAnswer = '0';
-// guessing's README session is won against 42.
-const readmeSecret = 42;
+const { unfinishedMark, elision, elidedAnswer, guessingSecret: readmeSecret } = readme;
 
 // ---- The site: the page as the build made it, in variants that differ by one script run first ----
 
@@ -260,7 +257,7 @@ function withProgram(browser, place, program, steps, options) {
 // What every engine must do wherever the page is opened.
 function wherever(browser, place) {
   test('each README session plays as the README shows it', async () => {
-    for (const session of sessions) {
+    for (const session of readme.sessions) {
       await playSession(browser(), place, session);
     }
   });
@@ -523,19 +520,11 @@ function faults(browser, place, engine) {
     'a program waiting for a line costs no more CPU than one that has ended',
     withProgram(browser, place, 'birthyear', async (tab) => {
       const watched = 2000;
-      const cpuOver = async (ms) => {
-        const before = await processTreeCpu(process.pid);
-        await new Promise((resolve) => setTimeout(resolve, ms));
-        return (await processTreeCpu(process.pid)) - before;
-      };
-      // A browser works for some seconds after a load (WebKit compiles the page's code); the
-      // measure starts once half a second passes with less than a quarter of a core spent, or
-      // after 15 s, which a program that waited by spinning never ends sooner.
-      for (let tries = 0; tries < 30 && (await cpuOver(500)) > 125; tries += 1);
-      const waiting = await cpuOver(watched);
+      await quiet(process.pid);
+      const waiting = await cpuOver(process.pid, watched);
       await typeLine(tab, '20');
       await tab.waitFor(() => document.body.dataset.state === 'ended');
-      const ended = await cpuOver(watched);
+      const ended = await cpuOver(process.pid, watched);
       // A spinning program would add the whole of a core.
       assert.ok(
         waiting < ended + watched / 4,

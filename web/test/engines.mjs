@@ -4,7 +4,7 @@
 //   protocol and WebDriver BiDi; WebKit (webkit2gtk-driver, its MiniBrowser) through WebDriver
 //   under a virtual display (xvfb).
 // engine.missing is null, or why the engine cannot run here. engine.launch() resolves to a browser
-// whose open(address, { phone }) resolves to a tab:
+// whose open(address, { phone, cold }) resolves to a tab:
 //   tab.evaluate(fn, ...args)  fn's result, run in the page (in its frame when the page is framed)
 //   tab.waitFor(fn, ...args)   polls fn until it answers true
 //   tab.type(text), tab.press(key)  key presses: keys named as 'Enter', 'Control+D'
@@ -51,13 +51,17 @@ function puppeteerEngine(name, executable, options) {
       const browser = await puppeteer.launch({ executablePath: executable, ...options });
       return {
         pid: browser.process().pid,
-        async open(address, { phone = false } = {}) {
-          const page = await browser.newPage();
+        // A cold tab, in a context of its own, shares no cache with the others.
+        async open(address, { phone = false, cold = false } = {}) {
+          const context = cold
+            ? await browser.createBrowserContext()
+            : browser.defaultBrowserContext();
+          const page = await context.newPage();
           if (phone) {
             await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
           }
           await page.goto(address);
-          return puppeteerTab(page);
+          return puppeteerTab(page, cold ? context : page);
         },
         close: () => browser.close(),
       };
@@ -65,7 +69,8 @@ function puppeteerEngine(name, executable, options) {
   };
 }
 
-function puppeteerTab(page) {
+// `owner` is what closing the tab closes: the page, or its context.
+function puppeteerTab(page, owner) {
   let context = page;
   const keys = (combination) => combination.split('+');
   const tab = {
@@ -91,7 +96,7 @@ function puppeteerTab(page) {
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
       context = frame;
     },
-    close: () => page.close(),
+    close: () => owner.close(),
   };
   return tab;
 }

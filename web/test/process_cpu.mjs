@@ -38,3 +38,19 @@ export async function processTreeCpu(root) {
   }
   return ticks * millisecondsPerTick;
 }
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The CPU time that `root`'s processes spend over the next `ms` milliseconds.
+export async function cpuOver(root, ms) {
+  const before = await processTreeCpu(root);
+  await sleep(ms);
+  return (await processTreeCpu(root)) - before;
+}
+
+// Waits until `root`'s processes spend less than a quarter of a core over half a second, or for
+// 15 s at most: a browser works for some seconds after a load (WebKit compiles the page's code),
+// while a page that spins never quiets.
+export async function quiet(root) {
+  for (let tries = 0; tries < 30 && (await cpuOver(root, 500)) > 125; tries += 1);
+}
