@@ -1,4 +1,4 @@
-// Measures the page in each browser engine on this machine and prints tables for the README:
+// Measures the page in each browser engine on this machine and prints the tables of web/README.md:
 //   node benchmark.mjs <build folder>     (the folder where the page and programs.html are)
 // - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
 // - per engine, from a server on this machine that sends no cache validators: the time from
@@ -126,6 +126,16 @@ console.log('| Download, gzipped (KB) | Size | Goal |');
 console.log('|---|---|---|');
 console.log(`| the page's folder: page, terminal and every program | ${kb(pageSize)} | |`);
 console.log(`| the one file, \`programs.html\` | ${kb(fileSize)} | <= 300 |`);
+console.log();
+console.log('| Program | `.wasm` (bytes) | gzipped (bytes) |');
+console.log('|---|---|---|');
+const modules = join(buildFolder, 'page', 'programs');
+for (const file of await readdir(modules)) {
+  const bytes = await readFile(join(modules, file));
+  const gzippedBytes = gzipSync(bytes, { level: 9 }).length;
+  const name = file.replace('.wasm', '');
+  console.log(`| \`${name}\` | ${bytes.length.toLocaleString('en')} | ${gzippedBytes.toLocaleString('en')} |`);
+}
 console.log();
 console.log(
   '| Engine | First prompt, cold (ms) | Bare document (ms) | Ratio (goal <= 2) | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) |',

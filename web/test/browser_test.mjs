@@ -386,6 +386,23 @@ function faults(browser, place, engine) {
       assert.deepEqual(await screen(tab), { lines: ['Quel est ton age bro'], unfinished: false });
     }),
   );
+  test('?lang= chooses French or English, and the page says which it speaks', async () => {
+    for (const [language, again] of [
+      ['fr', 'Relancer'],
+      ['en', 'Run again'],
+    ]) {
+      const tab = await browser().open(place.address('plain', `lang=${language}`));
+      try {
+        const shown = await tab.evaluate(() => ({
+          lang: document.documentElement.lang,
+          again: document.getElementById('again').textContent,
+        }));
+        assert.deepEqual(shown, { lang: language, again });
+      } finally {
+        await tab.close();
+      }
+    }
+  });
   test('a browser without WebAssembly is told so', async () => {
     const tab = await browser().open(place.address('no-webassembly', 'program=birthyear'));
     try {
