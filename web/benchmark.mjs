@@ -134,7 +134,9 @@ for (const file of await readdir(modules)) {
   const bytes = await readFile(join(modules, file));
   const gzippedBytes = gzipSync(bytes, { level: 9 }).length;
   const name = file.replace('.wasm', '');
-  console.log(`| \`${name}\` | ${bytes.length.toLocaleString('en')} | ${gzippedBytes.toLocaleString('en')} |`);
+  console.log(
+    `| \`${name}\` | ${bytes.length.toLocaleString('en')} | ${gzippedBytes.toLocaleString('en')} |`,
+  );
 }
 console.log();
 console.log(

@@ -48,9 +48,12 @@ export async function cpuOver(root, ms) {
   return (await processTreeCpu(root)) - before;
 }
 
-// Waits until `root`'s processes spend less than a quarter of a core over half a second, or for
-// 15 s at most: a browser works for some seconds after a load (WebKit compiles the page's code),
-// while a page that spins never quiets.
+// Waits until `root`'s processes spend less than a quarter of a core in each of three half
+// seconds in a row, or for 20 s at most: a browser works in bursts for some seconds after a load
+// (WebKit, 1 to 5 s after it), while a page that spins never quiets.
 export async function quiet(root) {
-  for (let tries = 0; tries < 30 && (await cpuOver(root, 500)) > 125; tries += 1);
+  let calm = 0;
+  for (let tries = 0; tries < 40 && calm < 3; tries += 1) {
+    calm = (await cpuOver(root, 500)) < 125 ? calm + 1 : 0;
+  }
 }
