@@ -37,9 +37,9 @@ const exponentDigits = document.getElementById('exponent-digits');
 const terminalElement = document.getElementById('terminal');
 const source = programSource(document);
 
-// The body's data-state tells where the page stands: loading, running, reading (the program waits
-// for a line), ended (data-status then holds the exit status) or failed (nothing runs, the status
-// line says why).
+// The body's data-state tells where the page stands: idle (no program chosen yet), loading,
+// running, reading (the program waits for a line), ended (data-status then holds the exit status)
+// or failed (nothing runs, the status line says why).
 function show(state, message) {
   if (state === 'reading' && performance.getEntriesByName('first read').length === 0) {
     performance.mark('first read'); // for the benchmark: the first prompt is on the screen
@@ -136,10 +136,12 @@ function choose(name) {
   document.body.dataset.program = name;
 }
 
-// The terminal in the upper half of the screen, above where an on-screen keyboard opens.
+// The terminal in view: on a touch screen, at its top, above where the on-screen keyboard opens
+// over the lower half (the terminal is no taller than that).
+const touchScreen = window.matchMedia('(pointer: coarse)');
 function bringTerminalUp() {
-  const top = terminalElement.getBoundingClientRect().top;
-  if (top < 0 || top > window.innerHeight / 2) {
+  const { top, bottom } = terminalElement.getBoundingClientRect();
+  if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
     terminalElement.scrollIntoView({ block: 'start' });
   }
   terminal.focus();
@@ -284,7 +286,7 @@ function listPrograms(programs) {
 againButton.addEventListener('click', () => start(document.body.dataset.program));
 listPrograms(source.programs);
 if (chosen === null) {
-  show('ended', '');
+  show('idle', texts.pick);
 } else if (chosenKnown) {
   start(chosen);
 } else {

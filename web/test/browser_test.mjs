@@ -206,9 +206,9 @@ function follow(session, shown) {
 
 const where = (session, line) => `README.md:${session.firstLine + line}`;
 
-async function playSession(browser, place, session) {
+async function playSession(browser, place, session, { phone = false } = {}) {
   const variant = session.program === 'guessing' ? `secret-${readmeSecret}` : 'plain';
-  const tab = await open(browser, place, session.program, { variant });
+  const tab = await open(browser, place, session.program, { variant, phone });
   try {
     for (;;) {
       const now = await settled(tab);
@@ -553,6 +553,11 @@ function faults(browser, place, engine) {
 
 // A phone: 390 px wide, touch, an on-screen keyboard.
 function phone(browser, place) {
+  test('each README session plays on a phone', async () => {
+    for (const session of readme.sessions) {
+      await playSession(browser(), place, session, { phone: true });
+    }
+  });
   test(
     'on a phone, the terminal fits, sits in the upper half, and a tap opens the keyboard',
     withProgram(
@@ -565,7 +570,7 @@ function phone(browser, place) {
           const terminal = document.getElementById('terminal').getBoundingClientRect();
           return {
             sideways: document.documentElement.scrollWidth > window.innerWidth,
-            upperHalf: terminal.top >= 0 && terminal.top < window.innerHeight / 2,
+            upperHalf: terminal.top > -1 && terminal.bottom <= window.innerHeight / 2, // to a pixel
             focused: document.activeElement === window.emulator.textarea,
           };
         });
