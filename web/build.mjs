@@ -23,7 +23,7 @@ function firstSentence(text) {
 function descriptionOf(name, paragraphs) {
   const at = paragraphs.findIndex((text) => text.startsWith(`**${name}** `));
   const french = paragraphs[at + 1]?.match(/^\*En français :\* ([^]*)$/);
-  if (at === -1 || french === null) {
+  if (at === -1 || !french) {
     throw new Error(`the README describes no program ${name} in English and in French`);
   }
   return {
