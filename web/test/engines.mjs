@@ -50,7 +50,6 @@ function puppeteerEngine(name, executable, options) {
     async launch() {
       const browser = await puppeteer.launch({ executablePath: executable, ...options });
       return {
-        pid: browser.process().pid,
         // A cold tab, in a context of its own, shares no cache with the others.
         async open(address, { phone = false, cold = false } = {}) {
           const context = cold
@@ -170,7 +169,6 @@ const webKit = {
     const { sessionId } = await call('POST', '/session', { capabilities });
     const session = `/session/${sessionId}`;
     return {
-      pid: driver.pid,
       async open(address) {
         await call('POST', `${session}/url`, { url: address });
         return webDriverTab(call, session);
