@@ -59,18 +59,17 @@ async function makeSite(build, variants) {
   return site;
 }
 
-const slowDownload = 1500; // ms
 const missingModule = 'programs/birthyear.wasm';
 const variants = {
   plain: { script: '' },
   [`secret-${readmeSecret}`]: { script: `Date.now = () => ${secondDrawing(readmeSecret) * 1000};` },
   'no-webassembly': { script: 'delete window.WebAssembly;' },
-  // A slow network.
+  // A slow network: each download waits until the test calls window.releaseDownloads().
   slow: {
     script:
-      'const fetchNow = window.fetch;' +
-      `window.fetch = (...request) => new Promise((resolve) => setTimeout(resolve, ${slowDownload}))` +
-      '.then(() => fetchNow(...request));',
+      'const fetchNow = window.fetch; const held = [];' +
+      'window.fetch = (...request) => new Promise((resolve) => held.push(() => resolve(fetchNow(...request))));' +
+      'window.releaseDownloads = () => held.splice(0).forEach((release) => release());',
   },
   'missing-module': { script: '', without: [missingModule] },
 };
@@ -447,13 +446,16 @@ function faults(browser, place, engine) {
   test('while a program downloads, the page says so, keeps what is typed and the last choice', async () => {
     const tab = await open(browser(), place, 'birthyear', { variant: 'slow' });
     try {
+      const releaseDownloads = () => tab.evaluate(() => window.releaseDownloads());
       assert.equal(await state(tab), 'loading');
       assert.match(await statusText(tab), /birthyear/);
       await typeLine(tab, '20');
+      await releaseDownloads();
       await expectEnd(tab, 0, 'Tu es nee en :1997');
       await tab.click('nav button[data-program="minmax"]');
       await tab.click('nav button[data-program="swapper"]');
-      await settled(tab); // minmax, asked for first, has arrived too
+      await releaseDownloads(); // both arrive, in either order
+      await settled(tab);
       assert.equal(await tab.evaluate(() => document.body.dataset.program), 'swapper');
       assert.deepEqual(await screen(tab), {
         lines: ['Entrez deux nombre à échanger'],
