@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "each_program.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
-#include "programs.hpp"
 #include "sessions.hpp"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "each_program.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
-#include "programs.hpp"
 #include "sessions.hpp"
 
 namespace {

@@ -8,8 +8,6 @@
 //   CONSOLE_PROGRAMS_SYSTEM   Windows, for programs whose files end in ".exe"; WASI, for
 //                             WebAssembly modules (".wasm")
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -66,23 +64,9 @@ inline testing_support::Command command(std::string_view name) {
 /// The names of every program the build makes.
 inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 
-/// Names each test of a suite over `all()` after its program.
-inline const auto named_after_program = [](const auto& test) { return test.param; };
-
 /// Whether guessing can be played against a secret the test chooses: preloaded into it, or on
 /// WASI drawn from a clock that the runner sets.
 inline bool secret_can_be_chosen() { return !windows(); }
-
-/// A test run for each program the build makes, its name the parameter. guessing is played
-/// against a known secret, and skipped where none can be chosen.
-class EachProgram : public testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    if (GetParam() == "guessing" && !secret_can_be_chosen()) {
-      GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
-    }
-  }
-};
 
 /// The environment in which guessing draws `secret`: through the fixed_secret preload library,
 /// or from the clock that the WASI runner sets for it.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "programs.hpp"
+#include "each_program.hpp"
 #include "sessions.hpp"
 
 namespace {
@@ -24,11 +24,9 @@ TEST_P(ReadmeSession, PlaysAsTheReadmeShowsIt) {
       continue;
     }
     SCOPED_TRACE("the session at README.md:" + std::to_string(session.first_line));
-    const sessions::Dialogue dialogue = sessions::learn(session);
-    if (HasFailure()) {
-      return;
-    }
-    sessions::play(program, dialogue, sessions::environment_of(program));
+    const sessions::Learnt learnt = sessions::learn(session);
+    ASSERT_TRUE(learnt.difference.empty()) << learnt.difference;
+    sessions::play(program, learnt.dialogue, sessions::environment_of(program));
   }
 }
 
@@ -39,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Readme, ReadmeSession, testing::ValuesIn(programs::all(
 // counts them.
 TEST(Readme, ShowsEveryProgramTheBuildMakes) {
   std::set<std::string> shown;
-  for (const sessions::Session& session : sessions::readme_sessions()) {
+  const std::vector<sessions::Session> all = sessions::readme_sessions();
+  ASSERT_FALSE(all.empty()) << "no session in " << README_PATH;
+  for (const sessions::Session& session : all) {
     shown.insert(session.program);
   }
   const std::vector<std::string> built = programs::all();

@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "each_program.hpp"
 #include "exact_decimal.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
-#include "programs.hpp"
 
 namespace {
 

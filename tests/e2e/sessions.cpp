@@ -1,13 +1,13 @@
 #include "sessions.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <chrono>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
+#include "console/encoding.hpp"
 #include "expected_texts.hpp"
+#include "json.hpp"
 #include "process.hpp"
 #include "programs.hpp"
 
@@ -22,22 +22,6 @@ using readme::unfinished_mark;
 // Far more runs than any session has lines: a program that never ends stops the learning.
 constexpr int most_runs = 200;
 
-// The programs' bytes as a UTF-8 terminal shows them: those above ASCII are the Latin-1 letters
-// that the texts hold (à, é), which Windows-1252 shares.
-std::string as_utf8(std::string_view bytes) {
-  std::string text;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0U | (byte >> 6U));
-      text += static_cast<char>(0x80U | (byte & 0x3FU));
-    }
-  }
-  return text;
-}
-
 // Two lines one above the other, their texts aligned, so that a difference shows.
 std::string side_by_side(const std::string& first_label, const std::string& first,
                          const std::string& second_label, const std::string& second) {
@@ -45,8 +29,8 @@ std::string side_by_side(const std::string& first_label, const std::string& firs
   const auto padded = [width](const std::string& label) {
     return label + std::string(width - label.size(), ' ');
   };
-  return padded(first_label) + testing::PrintToString(first) + "\n" + padded(second_label) +
-         testing::PrintToString(second);
+  return padded(first_label) + json::quoted(first) + "\n" + padded(second_label) +
+         json::quoted(second);
 }
 
 // A session's lines, taken in turn as the program's screen unfolds.
@@ -54,10 +38,10 @@ class SessionWalk {
  public:
   explicit SessionWalk(const Session& session) : session_(session) {}
 
-  // The program wrote `line` (its own bytes), unfinished when no line end followed. False, after
-  // a test failure, when the README shows something else there.
+  // The program wrote `line` (its own bytes), unfinished when no line end followed. False, with
+  // the difference kept, when the README shows something else there.
   bool program_writes(std::string_view line, bool unfinished) {
-    std::string shown = as_utf8(line);
+    std::string shown = console::windows_1252_to_utf8(line);
     shown += unfinished ? unfinished_mark : "";
     enter_elision();
     if (eliding_) {
@@ -67,13 +51,13 @@ class SessionWalk {
       eliding_ = false;
     }
     if (next_ == lines().size()) {
-      ADD_FAILURE() << side_by_side(where_last_taken() + " ends the session", "",
-                                    "the program goes on", shown);
+      difference_ =
+          side_by_side(where_last_taken() + " ends the session", "", "the program goes on", shown);
       return false;
     }
     if (lines()[next_] != shown) {
-      ADD_FAILURE() << side_by_side(where(next_) + " shows", lines()[next_], "the program writes",
-                                    shown);
+      difference_ =
+          side_by_side(where(next_) + " shows", lines()[next_], "the program writes", shown);
       return false;
     }
     ++next_;
@@ -94,13 +78,16 @@ class SessionWalk {
   }
 
   // The program ended: so must the session.
-  void program_ended() const {
+  void program_ended() {
     if (eliding_ || next_ < lines().size()) {
       const std::size_t line = std::min(next_, lines().size() - 1);
-      ADD_FAILURE() << side_by_side(where(line) + " shows", lines()[line], "the program has ended",
-                                    "");
+      difference_ =
+          side_by_side(where(line) + " shows", lines()[line], "the program has ended", "");
     }
   }
+
+  // Where the program first differed from the session, "" while it has not.
+  [[nodiscard]] const std::string& difference() const { return difference_; }
 
   // The README's place of the line the walk took last.
   [[nodiscard]] std::string where_last_taken() const { return where(next_ > 0 ? next_ - 1 : 0); }
@@ -122,6 +109,7 @@ class SessionWalk {
   const Session& session_;
   std::size_t next_ = 0;
   bool eliding_ = false;
+  std::string difference_;
 };
 
 // Takes each line of `written` in turn; false once one differs from the session.
@@ -143,9 +131,6 @@ bool take_lines(SessionWalk& walk, std::string_view written) {
 
 std::vector<Session> readme_sessions() {
   std::ifstream text(README_PATH);
-  if (!text) {
-    ADD_FAILURE() << "cannot read " << README_PATH;
-  }
   return readme::sessions(text);
 }
 
@@ -170,10 +155,15 @@ std::vector<std::string> environment_of(const std::string& program) {
                                : std::vector<std::string>{};
 }
 
-Dialogue learn(const Session& session) {
+Learnt learn(const Session& session) {
   const std::string& program = session.program;
   SessionWalk walk(session);
-  Dialogue dialogue;
+  Learnt learnt;
+  Dialogue& dialogue = learnt.dialogue;
+  const auto stop = [&learnt](std::string difference) {
+    learnt.difference = std::move(difference);
+    return learnt;
+  };
   std::string input;
   std::string written;
   for (int run = 0; run < most_runs; ++run) {
@@ -182,13 +172,12 @@ Dialogue learn(const Session& session) {
     options.environment = environment_of(program);
     const auto result = testing_support::run_program(programs::command(program), options);
     if (!result.out.starts_with(written)) {
-      ADD_FAILURE() << program << " wrote " << testing::PrintToString(result.out) << " given "
-                    << testing::PrintToString(input) << ", not what it wrote given less";
-      return dialogue;
+      return stop(program + " wrote " + json::quoted(result.out) + " given " + json::quoted(input) +
+                  ", not what it wrote given less");
     }
     const std::string fresh = result.out.substr(written.size());
     if (!take_lines(walk, fresh)) {
-      return dialogue;
+      return stop(walk.difference());
     }
     const bool asks_for_more =
         result.status != 0 && result.err.ends_with(expected::end_of_input + "\n");
@@ -198,49 +187,51 @@ Dialogue learn(const Session& session) {
       if (take_lines(walk, result.err)) {
         walk.program_ended();
       }
-      return dialogue;
+      return stop(walk.difference());
     }
     const std::optional<std::string> typed = walk.user_types();
     if (!typed) {
-      ADD_FAILURE() << walk.where_last_taken() << " ends the session, but " << program
-                    << " waits for input";
-      return dialogue;
+      return stop(walk.where_last_taken() + " ends the session, but " + program +
+                  " waits for input");
     }
     dialogue.exchanges.push_back({fresh, *typed + "\n"});
     input += dialogue.exchanges.back().typed;
     written = result.out;
   }
-  ADD_FAILURE() << program << " still waits for input after " << most_runs << " lines";
-  return dialogue;
+  return stop(program + " still waits for input after " + std::to_string(most_runs) + " lines");
 }
 
-Dialogue dialogue_of(const std::string& program) {
-  for (const Session& session : readme_sessions()) {
-    if (session.program == program) {
-      return learn(session);
+std::string dialogues_json(const std::vector<Session>& sessions,
+                           const std::vector<Dialogue>& dialogues) {
+  const auto text = [](std::string_view bytes) {
+    return json::quoted(console::windows_1252_to_utf8(bytes));
+  };
+  std::string all = R"({
+  "encodings": {"shown": "windows-1252", "typed": "utf-8"},
+  "sessions": [)";
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    const Session& session = sessions[i];
+    const Dialogue& dialogue = dialogues.at(i);
+    all += i == 0 ? "\n" : ",\n";
+    all += "    {\n      \"program\": " + json::quoted(session.program) + ",\n";
+    all += "      \"source\": " + json::quoted("README.md:" + std::to_string(session.first_line)) +
+           ",\n";
+    if (session.program == "guessing") {
+      all += "      \"secret\": " + std::to_string(readme::guessing_secret) + ",\n";
     }
+    all += "      \"environment\": {},\n      \"steps\": [";
+    for (std::size_t step = 0; step < dialogue.exchanges.size(); ++step) {
+      const Exchange& exchange = dialogue.exchanges[step];
+      all += step == 0 ? "\n" : ",\n";
+      all += "        {\"shown\": " + text(exchange.shown) +
+             ", \"typed\": " + json::quoted(exchange.typed) + "}";
+    }
+    all += dialogue.exchanges.empty() ? "],\n" : "\n      ],\n";
+    all += "      \"ending\": " + text(dialogue.ending) + ",\n";
+    all += "      \"error\": " + text(dialogue.error) + ",\n";
+    all += "      \"status\": " + std::to_string(dialogue.status()) + "\n    }";
   }
-  ADD_FAILURE() << program << " has no sample session in the README";
-  return {};
-}
-
-void play(const std::string& program, const Dialogue& dialogue,
-          const std::vector<std::string>& environment) {
-  using namespace std::chrono_literals;
-  testing_support::LaunchOptions options;
-  options.environment = environment;
-  testing_support::Conversation conversation(programs::command(program), options);
-  for (const Exchange& exchange : dialogue.exchanges) {
-    SCOPED_TRACE("before typing " + testing::PrintToString(exchange.typed));
-    EXPECT_EQ(conversation.read_exactly(exchange.shown), exchange.shown);
-    EXPECT_EQ(conversation.read_for(50ms), "") << "written before the input it answers";
-    conversation.send(exchange.typed);
-  }
-  EXPECT_EQ(conversation.read_exactly(dialogue.ending), dialogue.ending);
-  const auto result = conversation.wait(5s);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, dialogue.error);
-  EXPECT_EQ(result.status, dialogue.error.empty() ? 0 : 1);
+  return all + "\n  ]\n}\n";
 }
 
 }  // namespace sessions

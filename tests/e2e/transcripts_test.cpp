@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "each_program.hpp"
 #include "expected_texts.hpp"
 #include "process.hpp"
-#include "programs.hpp"
 
 namespace {
 

@@ -1,0 +1,25 @@
+// Prints the README's sessions as the programs hold them, learnt from this build's programs, as
+// one JSON document (sessions.hpp says its form): for the browser test, its benchmark and people.
+// A session that its program does not hold is named on standard error, with status 1.
+#include <iostream>
+#include <vector>
+
+#include "sessions.hpp"
+
+int main() {
+  const std::vector<sessions::Session> all = sessions::readme_sessions();
+  if (all.empty()) {
+    std::cerr << "readme_dialogues_json: no session in " << README_PATH << "\n";
+    return 1;
+  }
+  std::vector<sessions::Dialogue> dialogues;
+  for (const sessions::Session& session : all) {
+    sessions::Learnt learnt = sessions::learn(session);
+    if (!learnt.difference.empty()) {
+      std::cerr << "readme_dialogues_json: " << learnt.difference << "\n";
+      return 1;
+    }
+    dialogues.push_back(std::move(learnt.dialogue));
+  }
+  std::cout << sessions::dialogues_json(all, dialogues);
+}
