@@ -36,23 +36,3 @@ endforeach()
 function(lean_program_linking target)
   target_link_options(${target} PRIVATE ${lean_link_options})
 endfunction()
-
-# suspendable_reads(<target>)
-#
-# A page runs a WebAssembly program on its own thread, with no thread to block while the program
-# waits for input: Binaryen's Asyncify lets the read of standard input suspend the program and
-# resume it once input arrives. No read goes through a function pointer, which the pass may thus
-# leave alone. Elsewhere, nothing to do.
-if(WASI)
-  find_program(WASM_OPT wasm-opt REQUIRED)
-endif()
-function(suspendable_reads target)
-  if(WASI)
-    add_custom_command(
-      TARGET ${target}
-      POST_BUILD
-      COMMAND ${WASM_OPT} -O2 --asyncify --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
-              --pass-arg=asyncify-ignore-indirect $<TARGET_FILE:${target}> -o $<TARGET_FILE:${target}>
-      VERBATIM)
-  endif()
-endfunction()

@@ -1,5 +1,6 @@
 // Measures the page in each browser engine on this machine and prints the tables of web/README.md:
-//   node benchmark.mjs <build folder>     (the folder where the page and programs.html are)
+//   cmake --build --preset wasi --target page_benchmark
+// which sets what the browser test is given too (PAGE_BUILD, DRIVER_PACKAGES, README_DIALOGUES).
 // - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
 // - per engine, from a server on this machine that sends no cache validators: the time from
 //   opening a cold tab (a context of its own where the engine has them) to birthyear's first
@@ -7,20 +8,26 @@
 //   same run, and their ratio; the time from Enter to the answer on the screen; and the CPU that
 //   the browser's processes spend over 3 s of waiting for a line, beyond what they spend once the
 //   program has ended, both once the browser has quieted after the load.
-// Times are medians of several runs.
+// Times are medians of several runs. The program is birthyear, played as the README's sample.
+import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { engines } from './drivers/engines.mjs';
+import { cpuOver, quiet } from './drivers/process_cpu.mjs';
+import { asShown, markWhenShown } from './drivers/screen.mjs';
 import { serve } from './serve.mjs';
-import { engines } from './test/engines.mjs';
-import { cpuOver, quiet } from './test/process_cpu.mjs';
 
 const runs = 7;
 const waitMs = 3000;
-const [buildFolder] = process.argv.slice(2);
-const prompt = 'Quel est ton age bro';
-const answer = 'Tu es nee en :1997';
+const buildFolder = process.env.PAGE_BUILD;
+const { sessions } = JSON.parse(execFileSync(process.env.README_DIALOGUES, { encoding: 'utf8' }));
+const birthyear = sessions.find(({ program }) => program === 'birthyear');
+const [{ shown, typed }] = birthyear.steps;
+const prompt = asShown(shown).lines[0];
+const age = typed.trimEnd();
+const answer = birthyear.ending;
 
 const gzipped = async (path) => gzipSync(await readFile(path), { level: 9 }).length;
 
@@ -70,37 +77,25 @@ async function measure(engine, site) {
       if (run === 0) {
         await quiet(process.pid);
         const waiting = await cpuOver(process.pid, waitMs);
-        await tab.type('20');
+        await tab.type(age);
         await tab.press('Enter');
         await tab.waitFor(() => window.document.body.dataset.state === 'ended');
         waitingCpu = waiting - (await cpuOver(process.pid, waitMs));
         await tab.click('#again');
         await tab.waitFor(() => window.document.body.dataset.state === 'reading');
       }
-      await tab.type('20');
-      // Enter's time, then each frame, whether the answer shows on the screen yet.
-      await tab.evaluate((text) => {
+      await tab.type(age);
+      // Enter's time, then the first frame that shows the answer.
+      await tab.evaluate(() =>
         window.document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
           capture: true,
           once: true,
-        });
-        const look = () => {
-          const buffer = window.emulator.buffer.active;
-          const lines = [];
-          for (let y = 0; y < buffer.length; y += 1) {
-            lines.push(buffer.getLine(y).translateToString(true));
-          }
-          if (lines.join('\n').includes(text)) {
-            window.answerAt = performance.now();
-          } else {
-            requestAnimationFrame(look);
-          }
-        };
-        look();
-      }, answer);
+        }),
+      );
+      await markWhenShown(tab, answer);
       await tab.press('Enter');
-      await tab.waitFor(() => window.answerAt !== undefined);
-      answers.push(await tab.evaluate(() => window.answerAt - window.enterAt));
+      await tab.waitFor(() => window.shownAt !== undefined);
+      answers.push(await tab.evaluate(() => window.shownAt - window.enterAt));
       await tab.close();
     }
   } finally {

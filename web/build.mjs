@@ -1,36 +1,20 @@
-// Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README>
+// Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README> <packages>
 //   <build folder>/page/        the folder to copy whole to a host: index.html, page.js and
 //                               page.css (the page's code and the terminal emulator, bundled),
 //                               programs/<name>.wasm
 //   <build folder>/programs.html  the same page as one file, every program inside
-// The page lists each program with its description from the README: the first sentence of its
-// paragraph ("**name** does ...") and of the French one below it ("*En français :* ...").
+// <packages> is where web/'s npm packages are installed (cmake/JavaScript.cmake). The page lists
+// each program with its description from the README (descriptions.mjs).
 import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import * as esbuild from 'esbuild';
+import { descriptionOf } from './descriptions.mjs';
 
-const [buildFolder, programList, readmePath] = process.argv.slice(2);
-const here = dirname(fileURLToPath(import.meta.url));
-const source = join(here, 'page');
+const [buildFolder, programList, readmePath, packages] = process.argv.slice(2);
+const esbuild = createRequire(join(packages, 'package.json'))('esbuild');
+const source = join(dirname(fileURLToPath(import.meta.url)), 'page');
 const pageFolder = join(buildFolder, 'page');
-
-function firstSentence(text) {
-  const sentence = text.replaceAll('\n', ' ').match(/^.*?\.(?= |$)/)[0];
-  return sentence.charAt(0).toUpperCase() + sentence.slice(1);
-}
-
-function descriptionOf(name, paragraphs) {
-  const at = paragraphs.findIndex((text) => text.startsWith(`**${name}** `));
-  const french = paragraphs[at + 1]?.match(/^\*En français :\* ([^]*)$/);
-  if (at === -1 || !french) {
-    throw new Error(`the README describes no program ${name} in English and in French`);
-  }
-  return {
-    en: firstSentence(paragraphs[at].slice(`**${name}** `.length)),
-    fr: firstSentence(french[1]),
-  };
-}
 
 async function bundle(entryPoint) {
   const result = await esbuild.build({
@@ -40,7 +24,7 @@ async function bundle(entryPoint) {
     format: 'esm',
     target: ['es2022'],
     write: false,
-    nodePaths: [join(here, 'node_modules')],
+    nodePaths: [join(packages, 'node_modules')],
   });
   return result.outputFiles[0].text;
 }
@@ -48,10 +32,18 @@ async function bundle(entryPoint) {
 // Text that stays text inside a <script> or <style> element.
 const inert = (text) => text.replaceAll('</', '<\\/');
 
+// `page` with the markup `place` replaced by `content`; an error when the page has no such place,
+// so that markup reshaped in index.html cannot leave a place silently unfilled.
+function fill(page, place, content) {
+  if (!page.includes(place)) {
+    throw new Error(`index.html has no ${place} to fill`);
+  }
+  return page.replace(place, () => content);
+}
+
 const readme = await readFile(readmePath, 'utf8');
 const names = programList.split(',');
-const paragraphs = readme.split('\n\n');
-const programs = names.map((name) => ({ name, description: descriptionOf(name, paragraphs) }));
+const programs = names.map((name) => ({ name, description: descriptionOf(name, readme) }));
 const modules = Object.fromEntries(
   await Promise.all(
     names.map(async (name) => [name, await readFile(join(buildFolder, `${name}.wasm`))]),
@@ -62,9 +54,11 @@ const [script, style, template] = await Promise.all([
   bundle('page.css'),
   readFile(join(source, 'index.html'), 'utf8'),
 ]);
-const listed = template.replace(
-  '<script type="application/json" id="program-list"></script>',
-  `<script type="application/json" id="program-list">${inert(JSON.stringify(programs))}</script>`,
+const programListElement = '<script type="application/json" id="program-list"></script>';
+const listed = fill(
+  template,
+  programListElement,
+  programListElement.replace('></', `>${inert(JSON.stringify(programs))}</`),
 );
 
 await rm(pageFolder, { recursive: true, force: true });
@@ -79,12 +73,15 @@ for (const [name, bytes] of Object.entries(modules)) {
 const inside = Object.fromEntries(
   Object.entries(modules).map(([name, bytes]) => [name, bytes.toString('base64')]),
 );
-const oneFile = listed
-  .replace('<link rel="stylesheet" href="page.css" />', () => `<style>${inert(style)}</style>`)
-  .replace(
-    '<script type="module" src="page.js"></script>',
-    () =>
-      `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
-      `    <script type="module">${inert(script)}</script>`,
-  );
+const styled = fill(
+  listed,
+  '<link rel="stylesheet" href="page.css" />',
+  `<style>${inert(style)}</style>`,
+);
+const oneFile = fill(
+  styled,
+  '<script type="module" src="page.js"></script>',
+  `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
+    `    <script type="module">${inert(script)}</script>`,
+);
 await writeFile(join(buildFolder, 'programs.html'), oneFile);

@@ -2,7 +2,7 @@
 #
 # Checks with clang-format, or with FIX=ON formats, every C and C++ source of the project: every
 # file under the project's folder, whether git knows it yet or not, but for the build folders,
-# the vendored third_party/, hidden folders and what npm installs (node_modules/).
+# the vendored third_party/ and hidden folders.
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 find_program(CLANG_FORMAT clang-format REQUIRED)
 
@@ -23,7 +23,6 @@ foreach(entry IN LISTS entries)
   endif()
   list(APPEND sources ${found})
 endforeach()
-list(FILTER sources EXCLUDE REGEX "/node_modules/")
 
 if(FIX)
   set(mode -i)

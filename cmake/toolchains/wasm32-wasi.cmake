@@ -1,6 +1,6 @@
 # WebAssembly programs for WASI, built with clang, Debian's wasi-libc and libc++ for wasm32
-# (wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32, lld), and
-# run under Node's WASI wherever the build runs what it built: tests and their discovery.
+# (wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32, lld); the
+# tools that run and post-process them are cmake/WebAssembly.cmake's.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})  # Platform/WASI.cmake
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
@@ -17,7 +17,3 @@ set(CMAKE_CXX_FLAGS_INIT "-flto -fno-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -Wl,--gc-sections -Wl,--strip-all")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-
-find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE} --no-warnings
-                                  ${CMAKE_CURRENT_LIST_DIR}/../../tests/support/wasi_run.mjs)

@@ -1,12 +1,14 @@
-// The page in real browsers: Chromium, Firefox and WebKit (engines.mjs), each where a learner
+// The page in real browsers: Chromium, Firefox and WebKit (../drivers), each where a learner
 // opens it: served by a plain host, in a cross-origin frame of a course page, and as the one file
 // from disk. Every session of the README is played by typing into the terminal, each line once
-// the program waits for it, and the screen compared with the session, its marks read as the
-// README says; then the keys, the faults a learner would see, and a phone's screen. The sessions,
-// their marks and the texts it expects come from the dev build's tools, which the end-to-end
-// tests share. An engine that is missing is skipped with its reason.
-//   PAGE_BUILD=<build folder> EXPECTED_TEXTS=<expected_texts_json> \
-//     README_SESSIONS=<readme_sessions_json> README=<README> node browser_test.mjs
+// the program waits for it, and the screen compared with the session's dialogue; then the keys,
+// the faults a learner would see, and a phone's screen. Every wait is for a state of the page. The
+// dialogues (the README's sessions as the dev build's programs hold them) and the texts it
+// expects come from the dev build's tools, which the end-to-end tests share. An engine that is
+// missing is skipped with its reason.
+//   PAGE_BUILD=<build folder> DRIVER_PACKAGES=<web/drivers' npm packages> \
+//     EXPECTED_TEXTS=<expected_texts_json> README_DIALOGUES=<readme_dialogues_json> \
+//     node browser_test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -14,9 +16,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { secondDrawing } from '../../tests/support/guessing_clock.mjs';
+import { engines } from '../drivers/engines.mjs';
+import { leastCpu, quiet } from '../drivers/process_cpu.mjs';
+import { asShown, markWhenShown, screen } from '../drivers/screen.mjs';
 import { serve } from '../serve.mjs';
-import { engines } from './engines.mjs';
-import { cpuOver, quiet } from './process_cpu.mjs';
 
 const available = engines.filter((engine) => engine.missing === null);
 if (available.length === 0) {
@@ -24,13 +27,20 @@ if (available.length === 0) {
   process.exit(77); // CTest's skip
 }
 
-const expected = JSON.parse(execFileSync(process.env.EXPECTED_TEXTS, { encoding: 'utf8' }));
-const readme = JSON.parse(
-  execFileSync(process.env.README_SESSIONS, [process.env.README], { encoding: 'utf8' }),
-);
+const json = (tool) => JSON.parse(execFileSync(tool, { encoding: 'utf8' }));
+const expected = json(process.env.EXPECTED_TEXTS);
+const { sessions } = json(process.env.README_DIALOGUES);
 // A text as the terminal shows its first line.
-const shownLine = (text) => text.split('\n')[0].trimEnd();
-const { unfinishedMark, elision, elidedAnswer, guessingSecret: readmeSecret } = readme;
+const shownLine = (text) => asShown(text).lines[0];
+// The first session of `program`, its sample, and what it types at its first prompt.
+const sample = (program) => sessions.find((session) => session.program === program);
+const typedFirst = (program) => sample(program).steps[0].typed.trimEnd();
+const birthyear = {
+  prompt: shownLine(sample('birthyear').steps[0].shown),
+  age: typedFirst('birthyear'),
+  answer: sample('birthyear').ending,
+};
+const secrets = [...new Set(sessions.map(({ secret }) => secret).filter((secret) => secret >= 0))];
 
 // ---- The site: the page as the build made it, in variants that differ by one script run first ----
 
@@ -62,7 +72,12 @@ async function makeSite(build, variants) {
 const missingModule = 'programs/birthyear.wasm';
 const variants = {
   plain: { script: '' },
-  [`secret-${readmeSecret}`]: { script: `Date.now = () => ${secondDrawing(readmeSecret) * 1000};` },
+  ...Object.fromEntries(
+    secrets.map((secret) => [
+      `secret-${secret}`,
+      { script: `Date.now = () => ${secondDrawing(secret) * 1000};` },
+    ]),
+  ),
   'no-webassembly': { script: 'delete window.WebAssembly;' },
   // A slow network: each download waits until the test calls window.releaseDownloads().
   slow: {
@@ -97,28 +112,6 @@ after(async () => {
 });
 
 // ---- Reading the page ----
-
-// The screen as lines up to the cursor's, rows that a long line wrapped onto joined to it,
-// without trailing blanks (a terminal shows none), and whether the last is unfinished.
-function screen(tab) {
-  return tab.evaluate(() => {
-    const buffer = window.emulator.buffer.active;
-    const last = buffer.baseY + buffer.cursorY;
-    const lines = [];
-    for (let y = 0; y <= last; y += 1) {
-      const row = buffer.getLine(y);
-      const text = row.translateToString(!row.isWrapped || y === last);
-      if (row.isWrapped) {
-        lines[lines.length - 1] += text;
-      } else {
-        lines.push(text);
-      }
-    }
-    const unfinished = buffer.cursorX > 0;
-    const shown = lines.map((text) => text.trimEnd());
-    return { lines: unfinished ? shown : shown.slice(0, -1), unfinished };
-  });
-}
 
 const state = (tab) => tab.evaluate(() => document.body.dataset.state);
 const statusText = (tab) => tab.evaluate(() => document.getElementById('status').textContent);
@@ -179,60 +172,30 @@ async function expectEnd(tab, exitStatus, lastLine) {
 
 // ---- The README's sessions ----
 
-// Where the screen stands in the session: { next } is the README line not yet on the screen (the
-// one to type when the program reads), { eliding } when within "..."; { differs } at a line that
-// differs.
-function follow(session, shown) {
-  const readme = session.lines.map((text) => text.replace(unfinishedMark, '').trimEnd());
-  let next = 0;
-  let row = 0;
-  while (row < shown.length) {
-    if (readme[next] === elision) {
-      if (shown[row] !== readme[next + 1]) {
-        row += 1;
-        continue;
-      }
-      next += 1;
-    }
-    if (next >= readme.length || shown[row] !== readme[next]) {
-      return { differs: next, row: shown[row] };
-    }
-    next += 1;
-    row += 1;
-  }
-  return { next, eliding: readme[next] === elision && next + 1 < readme.length };
-}
-
-const where = (session, line) => `README.md:${session.firstLine + line}`;
-
+// Plays `session`'s dialogue: at each read, the screen must show all that came before, and the
+// line is typed; at the end, the screen and the exit status must be the session's.
 async function playSession(browser, place, session, { phone = false } = {}) {
-  const variant = session.program === 'guessing' ? `secret-${readmeSecret}` : 'plain';
+  const variant = session.secret === undefined ? 'plain' : `secret-${session.secret}`;
   const tab = await open(browser, place, session.program, { variant, phone });
+  const where = (what) => `${session.source}, ${what}`;
   try {
-    for (;;) {
-      const now = await settled(tab);
-      const { lines, unfinished } = await screen(tab);
-      const position = follow(session, lines);
-      assert.equal(
-        position.differs,
-        undefined,
-        `${where(session, position.differs)} shows  ${JSON.stringify(session.lines[position.differs])}\n` +
-          `the screen shows   ${JSON.stringify(position.row)}`,
-      );
-      if (now === 'ended') {
-        const last = session.lines.at(-1);
-        assert.ok(
-          position.next === session.lines.length && unfinished === last.endsWith(unfinishedMark),
-          `${where(session, position.next)}: the program ended here, the session goes on`,
-        );
-        return;
-      }
-      assert.ok(
-        position.next < session.lines.length,
-        `${where(session, session.lines.length - 1)} ends the session, but the program reads`,
-      );
-      await typeLine(tab, position.eliding ? elidedAnswer : session.lines[position.next]);
+    let transcript = '';
+    for (const { shown, typed } of session.steps) {
+      transcript += shown;
+      assert.equal(await settled(tab), 'reading', where(`before ${JSON.stringify(typed)}`));
+      assert.deepEqual(await screen(tab), asShown(transcript), where('the screen'));
+      await typeLine(tab, typed.trimEnd());
+      transcript += typed;
     }
+    assert.equal(await settled(tab), 'ended', where('at its end'));
+    assert.deepEqual(
+      { screen: await screen(tab), status: await status(tab) },
+      {
+        screen: asShown(transcript + session.ending + session.error),
+        status: String(session.status),
+      },
+      where('at its end'),
+    );
   } finally {
     await tab.close();
   }
@@ -256,7 +219,7 @@ function withProgram(browser, place, program, steps, options) {
 // What every engine must do wherever the page is opened.
 function wherever(browser, place) {
   test('each README session plays as the README shows it', async () => {
-    for (const session of readme.sessions) {
+    for (const session of sessions) {
       await playSession(browser(), place, session);
     }
   });
@@ -277,10 +240,11 @@ function wherever(browser, place) {
   test(
     'Ctrl-D after a partial line sends it, and a second one ends the input',
     withProgram(browser, place, 'birthyear', async (tab) => {
-      await tab.type('20');
+      await tab.type(birthyear.age);
       await tab.press('Control+D');
       await tab.press('Control+D');
-      await expectEnd(tab, 0, '20Tu es nee en :1997'); // as a terminal shows it: no line end typed
+      // As a terminal shows it: no line end typed.
+      await expectEnd(tab, 0, birthyear.age + birthyear.answer);
     }),
   );
   test(
@@ -294,10 +258,13 @@ function wherever(browser, place) {
   test(
     'lines typed ahead are answered in turn',
     withProgram(browser, place, 'swapper', async (tab) => {
-      // All at once, so that two lines wait while the program takes the first.
-      await paste(tab, '3\n7\n9\n');
-      await expectEnd(tab, 0, '7');
-      assert.deepEqual((await screen(tab)).lines.slice(1), ['3', '7', '9', '7', '3', '3', '7']);
+      // All at once, each number on a line of its own and a line more, so that lines wait while
+      // the program takes the first.
+      const lines = [...typedFirst('swapper').split(' '), '9'];
+      await paste(tab, `${lines.join('\n')}\n`);
+      const answers = asShown(sample('swapper').ending).lines;
+      await expectEnd(tab, 0, answers.at(-1));
+      assert.deepEqual((await screen(tab)).lines.slice(1), [...lines, ...answers]);
     }),
   );
   test(
@@ -316,8 +283,8 @@ function keys(browser, place) {
     'Tab is white space to the program',
     withProgram(browser, place, 'birthyear', async (tab) => {
       await tab.press('Tab');
-      await typeLine(tab, '20');
-      await expectEnd(tab, 0, 'Tu es nee en :1997');
+      await typeLine(tab, birthyear.age);
+      await expectEnd(tab, 0, birthyear.answer);
     }),
   );
   test(
@@ -330,12 +297,12 @@ function keys(browser, place) {
       await tab.press('Backspace');
       await tab.press('Control+W');
       await tab.press('Control+W');
-      await typeLine(tab, '20');
-      await expectEnd(tab, 0, 'Tu es nee en :1997');
+      await typeLine(tab, birthyear.age);
+      await expectEnd(tab, 0, birthyear.answer);
       assert.deepEqual((await screen(tab)).lines, [
-        'Quel est ton age bro',
-        '20',
-        'Tu es nee en :1997',
+        birthyear.prompt,
+        birthyear.age,
+        birthyear.answer,
       ]);
     }),
   );
@@ -378,11 +345,11 @@ function faults(browser, place, engine) {
   test(
     'Run again starts the program again',
     withProgram(browser, place, 'birthyear', async (tab) => {
-      await typeLine(tab, '20');
-      await expectEnd(tab, 0, 'Tu es nee en :1997');
+      await typeLine(tab, birthyear.age);
+      await expectEnd(tab, 0, birthyear.answer);
       await tab.click('#again');
       await settled(tab);
-      assert.deepEqual(await screen(tab), { lines: ['Quel est ton age bro'], unfinished: false });
+      assert.deepEqual(await screen(tab), { lines: [birthyear.prompt], unfinished: false });
     }),
   );
   test('?lang= chooses French or English, and the page says which it speaks', async () => {
@@ -449,18 +416,15 @@ function faults(browser, place, engine) {
       const releaseDownloads = () => tab.evaluate(() => window.releaseDownloads());
       assert.equal(await state(tab), 'loading');
       assert.match(await statusText(tab), /birthyear/);
-      await typeLine(tab, '20');
+      await typeLine(tab, birthyear.age);
       await releaseDownloads();
-      await expectEnd(tab, 0, 'Tu es nee en :1997');
+      await expectEnd(tab, 0, birthyear.answer);
       await tab.click('nav button[data-program="minmax"]');
       await tab.click('nav button[data-program="swapper"]');
       await releaseDownloads(); // both arrive, in either order
       await settled(tab);
       assert.equal(await tab.evaluate(() => document.body.dataset.program), 'swapper');
-      assert.deepEqual(await screen(tab), {
-        lines: ['Entrez deux nombre à échanger'],
-        unfinished: false,
-      });
+      assert.deepEqual(await screen(tab), asShown(sample('swapper').steps[0].shown));
     } finally {
       await tab.close();
     }
@@ -471,15 +435,14 @@ function faults(browser, place, engine) {
       // guessing refuses every line, then ends at the end of input, its exit behind its output.
       await paste(tab, `${'abc\n'.repeat(20000)}\x04`);
       await tab.click('nav button[data-program="birthyear"]');
-      await tab.evaluate(() => new Promise((resolve) => window.emulator.write('', resolve)));
-      assert.equal(await state(tab), 'reading');
-      assert.deepEqual(await screen(tab), { lines: ['Quel est ton age bro'], unfinished: false });
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      assert.deepEqual(await screen(tab), { lines: [birthyear.prompt], unfinished: false });
     }),
   );
   test(
     'each line the program writes is said once, as it shows, without the echo of the typing',
     withProgram(browser, place, 'birthyear', async (tab) => {
-      await tab.type('20');
+      await tab.type(birthyear.age);
       // In the page: when the answer reaches the page's log region, and when it shows.
       await tab.evaluate((answer) => {
         const region = document.getElementById('spoken');
@@ -488,17 +451,8 @@ function faults(browser, place, engine) {
             window.saidAt ??= performance.now();
           }
         }).observe(region, { childList: true, subtree: true, characterData: true });
-        const look = () => {
-          const buffer = window.emulator.buffer.active;
-          const shown = buffer.getLine(buffer.baseY + buffer.cursorY).translateToString(true);
-          if (shown === answer) {
-            window.shownAt = performance.now();
-          } else {
-            requestAnimationFrame(look);
-          }
-        };
-        look();
-      }, 'Tu es nee en :1997');
+      }, birthyear.answer);
+      await markWhenShown(tab, birthyear.answer);
       await tab.press('Enter');
       await tab.waitFor(() => window.shownAt !== undefined && window.saidAt !== undefined);
       const lateness = await tab.evaluate(() => window.saidAt - window.shownAt);
@@ -506,13 +460,13 @@ function faults(browser, place, engine) {
       const said = await tab.evaluate(() =>
         Array.from(document.getElementById('spoken').children, (line) => line.textContent),
       );
-      assert.deepEqual(said, ['Quel est ton age bro', 'Tu es nee en :1997']);
+      assert.deepEqual(said, [birthyear.prompt, birthyear.answer]);
     }),
   );
   test(
     'Tab reaches every control in order',
     withProgram(browser, place, 'birthyear', async (tab) => {
-      await typeLine(tab, '20');
+      await typeLine(tab, birthyear.age);
       await tab.waitFor(() => document.body.dataset.state === 'ended');
       await tab.evaluate(() => document.querySelector('nav button').focus());
       const focused = () => {
@@ -538,16 +492,19 @@ function faults(browser, place, engine) {
   test(
     'a program waiting for a line costs no more CPU than one that has ended',
     withProgram(browser, place, 'birthyear', async (tab) => {
-      const watched = 2000;
+      // The least that the browser spends in any of several windows: a busy machine's bursts
+      // fall in some of them, a spinning program's cost in every one.
+      const span = 400;
       await quiet(process.pid);
-      const waiting = await cpuOver(process.pid, watched);
-      await typeLine(tab, '20');
+      const waiting = await leastCpu(process.pid, span);
+      await typeLine(tab, birthyear.age);
       await tab.waitFor(() => document.body.dataset.state === 'ended');
-      const ended = await cpuOver(process.pid, watched);
+      const ended = await leastCpu(process.pid, span);
       // A spinning program would add the whole of a core.
       assert.ok(
-        waiting < ended + watched / 4,
-        `${engine.name} spent ${waiting} ms of CPU in ${watched} ms waiting, ${ended} ms once ended`,
+        waiting < ended + span / 4,
+        `${engine.name} spent at least ${waiting} ms of CPU in each ${span} ms waiting, ` +
+          `${ended} ms once ended`,
       );
     }),
   );
@@ -556,7 +513,7 @@ function faults(browser, place, engine) {
 // A phone: 390 px wide, touch, an on-screen keyboard.
 function phone(browser, place) {
   test('each README session plays on a phone', async () => {
-    for (const session of readme.sessions) {
+    for (const session of sessions) {
       await playSession(browser(), place, session, { phone: true });
     }
   });

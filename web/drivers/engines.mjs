@@ -10,10 +10,17 @@
 //   tab.type(text), tab.press(key)  key presses: keys named as 'Enter', 'Control+D'
 //   tab.click(selector), tab.tap(selector)
 //   tab.enterFrame()          from here on, the tab works in the page's first frame
+// puppeteer-core is the npm package of web/drivers, installed where DRIVER_PACKAGES says
+// (cmake/JavaScript.cmake).
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
+
+const puppeteer = createRequire(join(process.env.DRIVER_PACKAGES, 'package.json'))(
+  'puppeteer-core',
+);
 
 const patience = 10000; // ms that a wait gives a page before it fails
 const poll = 20;

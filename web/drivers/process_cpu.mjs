@@ -48,6 +48,17 @@ export async function cpuOver(root, ms) {
   return (await processTreeCpu(root)) - before;
 }
 
+// The least CPU time that `root`'s processes spend in any of `windows` windows of `ms` in a row:
+// what a steady cost, such as a program that spins, adds to each of them, whatever bursts of other
+// work (a browser's own, slowed down by a busy machine) fall in some.
+export async function leastCpu(root, ms, windows = 8) {
+  let least = Infinity;
+  for (let taken = 0; taken < windows; taken += 1) {
+    least = Math.min(least, await cpuOver(root, ms));
+  }
+  return least;
+}
+
 // Waits until `root`'s processes spend less than a quarter of a core in each of three half
 // seconds in a row, or for 20 s at most: a browser works in bursts for some seconds after a load
 // (WebKit, 1 to 5 s after it), while a page that spins never quiets.

@@ -1,0 +1,105 @@
+// What the user types, as an xterm.js addon: keys, pastes, and text that an on-screen keyboard,
+// dictation or an input method enters without a key press. The line is edited here (line_editor.js)
+// and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D sends a partial
+// line (on an empty one, the end of input), Ctrl-C interrupts. The echo of a whole paste goes to
+// the screen at once, before anything the program answers.
+import { LineEditor } from './line_editor.js';
+
+const encoder = new TextEncoder();
+const endOfInput = new Uint8Array(0);
+
+export class LineInput {
+  line = new LineEditor();
+  disposables = [];
+  escaped = false; // the last key was Escape
+
+  // program: { listening(), send(bytes), interrupt() }, the run that the typing is for.
+  constructor(program) {
+    this.program = program;
+  }
+
+  activate(terminal) {
+    this.terminal = terminal;
+    this.disposables.push(terminal.onData((keys) => this.type(keys)));
+    terminal.attachCustomKeyEventHandler((event) => this.leftToBrowser(event));
+    this.listenForText(terminal.textarea);
+  }
+
+  dispose() {
+    this.disposables.forEach((disposable) => disposable.dispose());
+    this.disposables = [];
+  }
+
+  // Forgets the line being typed: a new run starts on an empty one.
+  clear() {
+    this.line.take();
+  }
+
+  type(keys) {
+    if (!this.program.listening() || keys.startsWith('\x1b')) {
+      return; // no program to talk to, or a key that edits nothing here (an arrow, Escape)
+    }
+    let echo = '';
+    for (const key of keys) {
+      if (key === '\r' || key === '\n') {
+        echo += '\r\n';
+        this.program.send(encoder.encode(`${this.line.take()}\n`));
+      } else if (key === '\x7f' || key === '\b') {
+        echo += this.line.eraseCharacter();
+      } else if (key === '\x15') {
+        echo += this.line.eraseLine();
+      } else if (key === '\x17') {
+        echo += this.line.eraseWord();
+      } else if (key === '\x04') {
+        this.program.send(this.line.empty ? endOfInput : encoder.encode(this.line.take()));
+      } else if (key === '\x03') {
+        this.terminal.write(`${echo}^C\r\n`);
+        this.program.interrupt();
+        return;
+      } else if (key === '\t' || key >= ' ') {
+        echo += this.line.insert(key);
+      }
+    }
+    this.terminal.write(echo);
+  }
+
+  // Escape, then Tab, leaves the terminal, and Ctrl-V pastes: the browser does both, unless the
+  // terminal takes the key.
+  leftToBrowser(event) {
+    if (event.type !== 'keydown') {
+      return true;
+    }
+    const leaving = this.escaped && event.key === 'Tab';
+    this.escaped = event.key === 'Escape';
+    const pasting = event.ctrlKey && !event.shiftKey && !event.altKey && event.key === 'v';
+    return !leaving && !pasting;
+  }
+
+  // In screen-reader mode the terminal hands on only the text that a key press typed; text from an
+  // on-screen keyboard, dictation or a word's correction arrives without one, and is taken here,
+  // as are the line breaks that some of them enter.
+  listenForText(field) {
+    let keyPressed = false;
+    const listen = (type, handler, capture) => {
+      field.addEventListener(type, handler, capture);
+      this.disposables.push({ dispose: () => field.removeEventListener(type, handler, capture) });
+    };
+    listen('keydown', () => (keyPressed = false), true);
+    listen('keypress', () => (keyPressed = true), true);
+    listen('input', (event) => {
+      const typedByKey = keyPressed;
+      keyPressed = false;
+      if (typedByKey || event.isComposing) {
+        return;
+      }
+      if (
+        ['insertText', 'insertReplacementText'].includes(event.inputType) &&
+        event.data !== null
+      ) {
+        this.type(event.data);
+      } else if (['insertLineBreak', 'insertParagraph'].includes(event.inputType)) {
+        this.type('\r');
+      }
+    });
+  }
+}

@@ -1,0 +1,153 @@
+// A program's runs, one at a time, and where the page stands. The body's data-state says it:
+// idle (no program chosen yet), loading, running, reading (the program waits for a line), ended
+// (data-status then holds the exit status) or failed (nothing runs, the status line says why).
+// The status line says it in words, and Run again is enabled once a chosen program's run is over.
+// Each run is the program's module on the page's own thread (wasi.js): it reads the lines typed
+// for it in turn, and a line typed ahead waits for its read.
+import { runProgram } from './wasi.js';
+
+const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
+// A full reset, then backspace allowed to climb to the end of a wrapped line: written in turn
+// with the output, it clears whatever the last run left to show.
+export const cleanScreen = '\x1bc\x1b[?45h';
+const red = '\x1b[31m';
+const plain = '\x1b[0m';
+
+// One run: the lines typed for it, and the read that waits for the next one.
+class Run {
+  queue = [];
+  waiting = null;
+  stopped = false;
+
+  constructor(name, runner) {
+    this.name = name;
+    this.runner = runner;
+  }
+
+  // The next line typed, or the promise of it: a run that is stopped waits forever.
+  read() {
+    if (this.queue.length > 0 && !this.stopped) {
+      return this.queue.shift();
+    }
+    const next = new Promise((resolve) => (this.waiting = resolve));
+    if (!this.stopped) {
+      const { announcer, texts } = this.runner;
+      announcer.pause();
+      this.runner.afterOutput(this, () => this.runner.show('reading', texts.reading(this.name)));
+    }
+    return next;
+  }
+
+  send(bytes) {
+    if (this.waiting === null) {
+      this.queue.push(bytes);
+      return;
+    }
+    const resolve = this.waiting;
+    this.waiting = null;
+    this.runner.show('running', this.runner.texts.running(this.name));
+    resolve(bytes);
+  }
+
+  // Standard error in red, apart from standard output.
+  write(fd, bytes) {
+    if (!this.stopped) {
+      const { terminal, announcer } = this.runner;
+      announcer.hear(bytes);
+      terminal.write(fd === 2 ? red : '');
+      terminal.write(bytes);
+      terminal.write(fd === 2 ? plain : '');
+    }
+  }
+}
+
+export class Runner {
+  run = null; // the run under way, null once it is over
+  started = null; // the name of the program last started, which Run again starts again
+
+  // terminal: the xterm.js terminal; announcer: what a screen reader hears (announcer.js);
+  // texts: the page's words; source: the programs' modules (sources.js); environment(): the next
+  // run's; status: the status line's element; againButton: Run again.
+  constructor({ terminal, announcer, texts, source, environment, status, againButton }) {
+    Object.assign(this, { terminal, announcer, texts, source, environment, status, againButton });
+  }
+
+  // The one place where the page's state changes, and `message` says it.
+  show(state, message) {
+    document.body.dataset.state = state;
+    this.status.textContent = message;
+    const over = state === 'ended' || state === 'failed';
+    this.againButton.disabled = !over || this.started === null;
+  }
+
+  async start(name) {
+    this.stop();
+    this.terminal.write(cleanScreen);
+    this.announcer.clear();
+    const run = new Run(name, this);
+    this.run = run;
+    this.started = name;
+    this.show('loading', this.texts.loading(name));
+    let module;
+    try {
+      module = await this.source.module(name);
+    } catch {
+      if (run === this.run) {
+        this.run = null;
+        this.show('failed', this.texts.downloadFailed(name));
+      }
+      return;
+    }
+    if (run !== this.run) {
+      return; // another program was chosen meanwhile
+    }
+    this.show('running', this.texts.running(name));
+    runProgram(module, {
+      environment: this.environment(),
+      read: () => run.read(),
+      write: (fd, bytes) => run.write(fd, bytes),
+    }).then(
+      (status) => this.afterOutput(run, () => this.end(status)),
+      (error) => run === this.run && this.fail(error),
+    );
+  }
+
+  // A line, or the end of input (no bytes), for the program; nothing when none runs.
+  send(bytes) {
+    this.run?.send(bytes);
+  }
+
+  // Ctrl-C: the program stops at once.
+  interrupt() {
+    if (this.run !== null) {
+      this.end(interrupted);
+    }
+  }
+
+  // Runs `then` once the terminal has shown all that was written before, if `run` is still the
+  // one under way.
+  afterOutput(run, then) {
+    this.terminal.write('', () => run === this.run && then());
+  }
+
+  end(status) {
+    const { name } = this.stop();
+    this.announcer.pause();
+    document.body.dataset.status = String(status);
+    this.show('ended', this.texts.ended(name, status));
+  }
+
+  fail(error) {
+    this.show('failed', this.texts.failed(this.stop().name, error.message));
+  }
+
+  // Stops the run under way, if any, and answers it.
+  stop() {
+    const run = this.run;
+    if (run !== null) {
+      run.stopped = true;
+      this.run = null;
+    }
+    return run;
+  }
+}
