@@ -14,6 +14,11 @@ inline const std::string fractions_product = "6/5";
 inline const std::string circle_output = "125\n31.4159\n";
 
 inline const std::string twopoints_prompt = "Entrez xa, ya, xb, yb\n\n";
+/// Two points 5e10 apart, and their distance with the exponent's three digits, or with two when
+/// PRINTF_EXPONENT_DIGITS asks for them.
+inline const std::string twopoints_far_apart = "0 0 3e10 4e10";
+inline const std::string twopoints_far_distance = "5e+010";
+inline const std::string twopoints_far_distance_two_digits = "5e+10";
 inline const std::string swapper_prompt =
     "Entrez deux nombre \xE0 \xE9"
     "changer\n";

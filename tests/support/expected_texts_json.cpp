@@ -19,5 +19,9 @@ int main() {
             << ",\n  \"birthyearRefusesTyped\": "
             << json::quoted(unreadable_line("birthyear", integer_label, quoted(typed_word_shown)))
             << ",\n  \"typedWord\": " << json::quoted(typed_word)
-            << ",\n  \"refusal\": " << json::quoted(refusal) << "\n}\n";
+            << ",\n  \"refusal\": " << json::quoted(refusal)
+            << ",\n  \"twopointsFarApart\": " << json::quoted(twopoints_far_apart)
+            << ",\n  \"twopointsFarDistance\": " << json::quoted(twopoints_far_distance)
+            << ",\n  \"twopointsFarDistanceTwoDigits\": "
+            << json::quoted(twopoints_far_distance_two_digits) << "\n}\n";
 }

@@ -106,7 +106,8 @@ class Program {
     }
   }
 
-  // Takes input into the program's buffers; false when it must first wait for some.
+  // Takes input into the program's buffers, or, when there is none yet, suspends the program
+  // until some arrives: the read is then made again, once the stack is rewound.
   takeInput(iovs, count, readAddress) {
     if (this.rewinding) {
       this.exports.asyncify_stop_rewind();

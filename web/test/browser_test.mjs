@@ -324,8 +324,8 @@ function faults(browser, place, engine) {
     const tab = await open(browser(), place, 'twopoints');
     try {
       for (const [digits, distance] of [
-        ['', '5e+010'],
-        ['2', '5e+10'],
+        ['', expected.twopointsFarDistance],
+        ['2', expected.twopointsFarDistanceTwoDigits],
       ]) {
         await settled(tab);
         await tab.evaluate(
@@ -334,7 +334,7 @@ function faults(browser, place, engine) {
         );
         await tab.click('nav button[data-program="twopoints"]');
         await settled(tab);
-        await typeLine(tab, '0 0 3e10 4e10');
+        await typeLine(tab, expected.twopointsFarApart);
         await tab.waitFor(() => document.body.dataset.state === 'ended');
         assert.equal((await screen(tab)).lines.at(-1), distance);
       }
