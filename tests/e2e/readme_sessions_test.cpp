@@ -56,4 +56,41 @@ TEST(Readme, ShowsEveryProgramTheBuildMakes) {
       << "the title does not count " << built.size() << " programs: " << title;
 }
 
+// The dialogues' JSON, written out by hand for two small sessions: one that shows a letter above
+// ASCII, and one of guessing, with its secret, that ends on an error line.
+TEST(DialoguesJson, HoldsEachStepAndEndingAsText) {
+  const std::vector<sessions::Session> shown = {{"swapper", 12, {}}, {"guessing", 30, {}}};
+  const std::vector<sessions::Dialogue> dialogues = {
+      {{{"\xE0 \xE9\n", "3 7\n"}}, "7\n3\n", ""},
+      {{}, "", "guessing: \"x\"\tfin\n"},
+  };
+  EXPECT_EQ(sessions::dialogues_json(shown, dialogues), R"({
+  "encodings": {"shown": "windows-1252", "typed": "utf-8"},
+  "sessions": [
+    {
+      "program": "swapper",
+      "source": "README.md:12",
+      "environment": {},
+      "steps": [
+        {"shown": "à é\n", "typed": "3 7\n"}
+      ],
+      "ending": "7\n3\n",
+      "error": "",
+      "status": 0
+    },
+    {
+      "program": "guessing",
+      "source": "README.md:30",
+      "secret": 42,
+      "environment": {},
+      "steps": [],
+      "ending": "",
+      "error": "guessing: \"x\"\tfin\n",
+      "status": 1
+    }
+  ]
+}
+)");
+}
+
 }  // namespace

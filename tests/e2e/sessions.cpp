@@ -22,6 +22,11 @@ using readme::unfinished_mark;
 // Far more runs than any session has lines: a program that never ends stops the learning.
 constexpr int most_runs = 200;
 
+// Where line `line` of `session` stands in the README.
+std::string place_of(const Session& session, std::size_t line) {
+  return "README.md:" + std::to_string(session.first_line + line);
+}
+
 // Two lines one above the other, their texts aligned, so that a difference shows.
 std::string side_by_side(const std::string& first_label, const std::string& first,
                          const std::string& second_label, const std::string& second) {
@@ -95,9 +100,7 @@ class SessionWalk {
  private:
   [[nodiscard]] const std::vector<std::string>& lines() const { return session_.lines; }
 
-  [[nodiscard]] std::string where(std::size_t line) const {
-    return "README.md:" + std::to_string(session_.first_line + line);
-  }
+  [[nodiscard]] std::string where(std::size_t line) const { return place_of(session_, line); }
 
   void enter_elision() {
     if (!eliding_ && next_ < lines().size() && lines()[next_] == elision) {
@@ -214,8 +217,7 @@ std::string dialogues_json(const std::vector<Session>& sessions,
     const Dialogue& dialogue = dialogues.at(i);
     all += i == 0 ? "\n" : ",\n";
     all += "    {\n      \"program\": " + json::quoted(session.program) + ",\n";
-    all += "      \"source\": " + json::quoted("README.md:" + std::to_string(session.first_line)) +
-           ",\n";
+    all += "      \"source\": " + json::quoted(place_of(session, 0)) + ",\n";
     if (session.program == "guessing") {
       all += "      \"secret\": " + std::to_string(readme::guessing_secret) + ",\n";
     }
