@@ -21,7 +21,8 @@ async function bundle(entryPoint) {
     entryPoints: [join(source, entryPoint)],
     bundle: true,
     minify: true,
-    format: 'esm',
+    // A classic script, which a browser runs from disk too, where it refuses a module's file.
+    format: 'iife',
     target: ['es2022'],
     write: false,
     nodePaths: [join(packages, 'node_modules')],
@@ -80,7 +81,7 @@ const styled = fill(
 );
 const oneFile = fill(
   styled,
-  '<script type="module" src="page.js"></script>',
+  '<script defer src="page.js"></script>',
   `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
     `    <script type="module">${inert(script)}</script>`,
 );

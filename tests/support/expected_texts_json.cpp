@@ -19,6 +19,7 @@ int main() {
             << ",\n  \"birthyearRefusesTyped\": "
             << json::quoted(unreadable_line("birthyear", integer_label, quoted(typed_word_shown)))
             << ",\n  \"typedWord\": " << json::quoted(typed_word)
+            << ",\n  \"birthyearAnswerToTwo\": " << json::quoted(birthyear_answer(2015))
             << ",\n  \"refusal\": " << json::quoted(refusal)
             << ",\n  \"twopointsFarApart\": " << json::quoted(twopoints_far_apart)
             << ",\n  \"twopointsFarDistance\": " << json::quoted(twopoints_far_distance)

@@ -10,6 +10,7 @@
 //   tab.type(text), tab.press(key)  key presses: keys named as 'Enter', 'Control+D'
 //   tab.click(selector), tab.tap(selector)
 //   tab.enterFrame()          from here on, the tab works in the page's first frame
+//   tab.leaveFrame()          and from here on, in the page itself again
 // puppeteer-core is the npm package of web/drivers, installed where DRIVER_PACKAGES says
 // (cmake/JavaScript.cmake).
 import { spawn } from 'node:child_process';
@@ -102,6 +103,9 @@ function puppeteerTab(page, owner) {
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
       context = frame;
     },
+    leaveFrame() {
+      context = page;
+    },
     close: () => owner.close(),
   };
   return tab;
@@ -115,6 +119,7 @@ const webDriverKeys = {
   Tab: '\ue004',
   Escape: '\ue00c',
   Control: '\ue009',
+  Alt: '\ue00a',
 };
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
@@ -233,6 +238,7 @@ function webDriverTab(call, session) {
       await tab.waitFor(() => document.querySelector('iframe')?.contentWindow !== undefined);
       await call('POST', `${session}/frame`, { id: 0 });
     },
+    leaveFrame: () => call('POST', `${session}/frame/parent`, {}),
     close: () => call('POST', `${session}/url`, { url: 'about:blank' }),
   };
   return tab;

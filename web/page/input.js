@@ -1,12 +1,15 @@
 // What the user types, as an xterm.js addon: keys, pastes, and text that an on-screen keyboard,
 // dictation or an input method enters without a key press. The line is edited here (line_editor.js)
 // and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D sends a partial
-// line (on an empty one, the end of input), Ctrl-C interrupts. The echo of a whole paste goes to
+// line (on an empty one, the end of input), Ctrl-C interrupts. Ctrl-Backspace and Alt-Backspace,
+// which the terminal sends as Ctrl-H and Escape then Delete, erase a word as Ctrl-W does, which
+// browsers keep to close the tab. The echo of a whole paste goes to
 // the screen at once, before anything the program answers.
 import { LineEditor } from './line_editor.js';
 
 const encoder = new TextEncoder();
 const endOfInput = new Uint8Array(0);
+const altBackspace = '\x1b\x7f';
 
 export class LineInput {
   line = new LineEditor();
@@ -36,19 +39,26 @@ export class LineInput {
   }
 
   type(keys) {
-    if (!this.program.listening() || keys.startsWith('\x1b')) {
-      return; // no program to talk to, or a key that edits nothing here (an arrow, Escape)
+    if (!this.program.listening()) {
+      return; // no program to talk to
+    }
+    if (keys === altBackspace) {
+      this.terminal.write(this.line.eraseWord());
+      return;
+    }
+    if (keys.startsWith('\x1b')) {
+      return; // a key that edits nothing here (an arrow, Escape)
     }
     let echo = '';
     for (const key of keys) {
       if (key === '\r' || key === '\n') {
         echo += '\r\n';
         this.program.send(encoder.encode(`${this.line.take()}\n`));
-      } else if (key === '\x7f' || key === '\b') {
+      } else if (key === '\x7f') {
         echo += this.line.eraseCharacter();
       } else if (key === '\x15') {
         echo += this.line.eraseLine();
-      } else if (key === '\x17') {
+      } else if (key === '\x17' || key === '\b') {
         echo += this.line.eraseWord();
       } else if (key === '\x04') {
         this.program.send(this.line.empty ? endOfInput : encoder.encode(this.line.take()));
@@ -63,16 +73,18 @@ export class LineInput {
     this.terminal.write(echo);
   }
 
-  // Escape, then Tab, leaves the terminal, and Ctrl-V pastes: the browser does both, unless the
-  // terminal takes the key.
+  // Escape, then Tab, leaves the terminal, Ctrl-V pastes, and Ctrl-C (or Ctrl-Shift-C) over a
+  // selection copies it: the browser does all three, unless the terminal takes the key.
   leftToBrowser(event) {
     if (event.type !== 'keydown') {
       return true;
     }
     const leaving = this.escaped && event.key === 'Tab';
     this.escaped = event.key === 'Escape';
-    const pasting = event.ctrlKey && !event.shiftKey && !event.altKey && event.key === 'v';
-    return !leaving && !pasting;
+    const control = event.ctrlKey && !event.altKey;
+    const pasting = control && !event.shiftKey && event.key === 'v';
+    const copying = control && event.key.toLowerCase() === 'c' && this.terminal.hasSelection();
+    return !leaving && !pasting && !copying;
   }
 
   // In screen-reader mode the terminal hands on only the text that a key press typed; text from an

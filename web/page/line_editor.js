@@ -1,66 +1,67 @@
 // The line a user types, edited as a terminal's line discipline edits it: Backspace erases a
-// character, Ctrl-U the line, Ctrl-W the last word with the blanks before it. The program never
-// sees the edits, only the line once it is sent. Each edit answers what to echo on the screen.
+// character, Ctrl-U the line, Ctrl-W (or Ctrl-Backspace, Alt-Backspace) the last word with the
+// blanks before it. The program never sees the edits, only the line once it is sent. Each edit
+// answers what to echo on the screen. What Backspace erases is what the terminal drew in one cell:
+// a character with the marks and selectors that joined it, as wide as widths.js says.
+import { widths } from './widths.js';
 
 const erase = '\b \b';
-const wide =
-  /\p{Extended_Pictographic}|[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\uff00-\uff60\uffe0-\uffe6]|[\u{20000}-\u{3fffd}]/u;
-const zeroWidth = /\p{M}|\p{Variation_Selector}|\p{Cf}/u;
-
-// The columns a character takes on the screen, as the terminal shows it.
-function columns(character) {
-  if (zeroWidth.test(character)) {
-    return 0;
-  }
-  return wide.test(character) ? 2 : 1;
-}
+const blank = (text) => text === ' ' || text === '\t';
 
 export class LineEditor {
-  characters = [];
+  cells = []; // { text, columns, properties }: what each cell, or pair of cells, holds
 
   get text() {
-    return this.characters.join('');
+    return this.cells.map(({ text }) => text).join('');
   }
 
   get empty() {
-    return this.characters.length === 0;
+    return this.cells.length === 0;
   }
 
   // A tab is white space to the programs and shows as a space.
   insert(character) {
-    this.characters.push(character);
+    const last = this.cells.at(-1);
+    const properties = widths.charProperties(character.codePointAt(0), last?.properties ?? 0);
+    const { columns, joins } = widths.cell(properties);
+    if (joins) {
+      last.text += character;
+      last.columns = columns;
+      last.properties = properties;
+    } else {
+      this.cells.push({ text: character, columns, properties });
+    }
     return character === '\t' ? ' ' : character;
   }
 
   eraseCharacter() {
-    return this.eraseLast(1);
+    return this.eraseLast(Math.min(1, this.cells.length));
   }
 
   eraseLine() {
-    return this.eraseLast(this.characters.length);
+    return this.eraseLast(this.cells.length);
   }
 
   eraseWord() {
-    const blank = (character) => character === ' ' || character === '\t';
-    let end = this.characters.length;
-    while (end > 0 && blank(this.characters[end - 1])) {
+    let end = this.cells.length;
+    while (end > 0 && blank(this.cells[end - 1].text)) {
       end -= 1;
     }
-    while (end > 0 && !blank(this.characters[end - 1])) {
+    while (end > 0 && !blank(this.cells[end - 1].text)) {
       end -= 1;
     }
-    return this.eraseLast(this.characters.length - end);
+    return this.eraseLast(this.cells.length - end);
   }
 
   // Empties the editor and answers the line it held.
   take() {
     const line = this.text;
-    this.characters = [];
+    this.cells = [];
     return line;
   }
 
   eraseLast(count) {
-    const erased = this.characters.splice(this.characters.length - count, count);
-    return erased.map((character) => erase.repeat(columns(character))).join('');
+    const erased = this.cells.splice(this.cells.length - count, count);
+    return erased.map(({ columns }) => erase.repeat(columns)).join('');
   }
 }

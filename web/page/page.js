@@ -8,6 +8,7 @@ import { LineInput } from './input.js';
 import { Runner, cleanScreen } from './run.js';
 import { programSource } from './sources.js';
 import { chooseLanguage, languages } from './texts.js';
+import { widths } from './widths.js';
 
 const language = chooseLanguage(location.search, navigator.languages ?? [navigator.language]);
 const texts = languages[language];
@@ -37,12 +38,25 @@ if (canRun && chosenKnown) {
   source.module(chosen).catch(() => {}); // the run says why, when it awaits the same download
 }
 
-const terminal = new Terminal({ convertEol: true, screenReaderMode: true });
+// Standard error's red is light enough to read on black (a contrast of 7:1). The character widths
+// are the page's own (widths.js), through xterm.js's Unicode handling, a proposed API.
+const theme = { red: '#ff6b6b' };
+const terminal = new Terminal({
+  convertEol: true,
+  screenReaderMode: true,
+  theme,
+  allowProposedApi: true,
+});
+terminal.unicode.register(widths);
+terminal.unicode.activeVersion = widths.version;
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(terminalElement);
 // The page says the program's lines itself (announcer.js): the terminal's region stays silent.
+// The programs speak French, whatever the page's language; the terminal's field is the page's.
 terminalElement.querySelector('.live-region').setAttribute('aria-live', 'off');
+terminalElement.querySelector('.xterm-accessibility-tree').lang = 'fr';
+terminal.textarea.setAttribute('aria-label', texts.terminalInput);
 terminal.write(cleanScreen);
 fit.fit();
 new ResizeObserver(() => fit.fit()).observe(terminalElement);
@@ -75,11 +89,14 @@ function choose(name) {
   address.searchParams.set('program', name);
   history.replaceState(null, '', address);
   document.body.dataset.program = name;
+  document.title = `${name} · ${texts.title}`;
 }
 
 // The terminal in view: on a touch screen, at its top, above where the on-screen keyboard opens
-// over the lower half (the terminal is no taller than that).
+// over the lower half (the terminal is no taller than that). In a frame, the page is a guest of
+// its host's: it moves nothing and takes no focus until the learner chooses a program in it.
 const touchScreen = window.matchMedia('(pointer: coarse)');
+const framed = window.self !== window.top;
 function bringTerminalUp() {
   const { top, bottom } = terminalElement.getBoundingClientRect();
   if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
@@ -88,11 +105,14 @@ function bringTerminalUp() {
   terminal.focus();
 }
 
-function start(name) {
+// `name` started, as the learner asked or, when the address names it, as the page opens.
+function start(name, { asked = true } = {}) {
   choose(name);
   input.clear();
   runner.start(name);
-  bringTerminalUp();
+  if (asked || !framed) {
+    bringTerminalUp();
+  }
 }
 
 function listPrograms(programs) {
@@ -113,14 +133,52 @@ function listPrograms(programs) {
 }
 
 againButton.addEventListener('click', () => start(runner.started));
+
+// The session's text, as the screen shows it: rows that a long line wrapped onto joined to it,
+// without trailing blanks or blank lines at the end.
+function sessionText() {
+  const buffer = terminal.buffer.active;
+  const lines = [];
+  for (let y = 0; y < buffer.length; y += 1) {
+    const row = buffer.getLine(y);
+    const text = row.translateToString(true);
+    if (row.isWrapped) {
+      lines[lines.length - 1] += text;
+    } else {
+      lines.push(text);
+    }
+  }
+  return lines.join('\n').trimEnd();
+}
+const copied = document.getElementById('copied');
+document.getElementById('copy-session').addEventListener('click', async () => {
+  try {
+    if (navigator.clipboard === undefined) {
+      throw new Error(texts.noClipboard);
+    }
+    await navigator.clipboard.writeText(sessionText());
+    copied.textContent = texts.copied;
+  } catch (error) {
+    copied.textContent = texts.notCopied(error.message);
+  }
+});
+// Leaving or closing the page while a program runs or waits loses its run: the browser asks first.
+window.addEventListener('beforeunload', (event) => {
+  if (runner.run !== null) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+});
 if (!canRun) {
   runner.show('failed', texts.noWebAssembly);
+} else if (location.protocol === 'file:' && !source.inside) {
+  runner.show('failed', texts.openOneFile); // nothing can be fetched from disk
 } else {
   listPrograms(source.programs);
   if (chosen === null) {
     runner.show('idle', texts.pick);
   } else if (chosenKnown) {
-    start(chosen);
+    start(chosen, { asked: false });
   } else {
     runner.show('failed', texts.unknownProgram(chosen));
   }

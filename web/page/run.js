@@ -1,6 +1,7 @@
 // A program's runs, one at a time, and where the page stands. The body's data-state says it:
 // idle (no program chosen yet), loading, running, reading (the program waits for a line), ended
-// (data-status then holds the exit status) or failed (nothing runs, the status line says why).
+// (data-status then holds the exit status) or failed (nothing runs, the status line says why);
+// data-waits counts the times a program has waited for a line since the page opened.
 // The status line says it in words, and Run again is enabled once a chosen program's run is over.
 // Each run is the program's module on the page's own thread (wasi.js): it reads the lines typed
 // for it in turn, and a line typed ahead waits for its read.
@@ -64,6 +65,7 @@ class Run {
 export class Runner {
   run = null; // the run under way, null once it is over
   started = null; // the name of the program last started, which Run again starts again
+  waits = 0;
 
   // terminal: the xterm.js terminal; announcer: what a screen reader hears (announcer.js);
   // texts: the page's words; source: the programs' modules (sources.js); environment(): the next
@@ -75,6 +77,10 @@ export class Runner {
   // The one place where the page's state changes, and `message` says it.
   show(state, message) {
     document.body.dataset.state = state;
+    if (state === 'reading') {
+      this.waits += 1;
+      document.body.dataset.waits = String(this.waits);
+    }
     this.status.textContent = message;
     const over = state === 'ended' || state === 'failed';
     this.againButton.disabled = !over || this.started === null;

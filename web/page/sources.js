@@ -10,6 +10,7 @@ export function programSource(document) {
   const modules = new Map();
   return {
     programs,
+    inside: inside !== null, // whether the page holds its modules, or fetches them
     // A failed download is forgotten, so that the next start tries again.
     module(name) {
       if (!modules.has(name)) {

@@ -6,11 +6,17 @@ const french = {
   title: 'Programmes console en français',
   help:
     'Choisissez un programme, puis parlez-lui : tapez une ligne et appuyez sur Entrée. ' +
-    'Retour arrière efface un caractère, Ctrl-U la ligne, Ctrl-W le dernier mot ; Ctrl-D termine ' +
-    'la saisie, Ctrl-C arrête le programme. Échap puis Tab fait sortir du terminal.',
+    'Retour arrière efface un caractère, Ctrl-U la ligne, Ctrl-Retour arrière (ou Alt-Retour ' +
+    'arrière) le dernier mot ; Ctrl-D termine la saisie, Ctrl-C arrête le programme. Échap puis ' +
+    'Tab fait sortir du terminal.',
   programs: 'Programmes',
   terminal: 'Terminal du programme',
+  terminalInput: 'Saisie du terminal',
   again: 'Relancer',
+  copySession: 'Copier la session',
+  copied: 'Session copiée.',
+  notCopied: (reason) => `Impossible de copier la session : ${reason}`,
+  noClipboard: 'ce navigateur ne donne pas accès au presse-papiers à cette page.',
   pick: 'Choisissez un programme dans la liste.',
   loading: (name) => `Chargement de ${name}…`,
   running: (name) => `${name} s'exécute.`,
@@ -21,6 +27,9 @@ const french = {
   downloadFailed: (name) =>
     `Impossible de télécharger ${name} : vérifiez la connexion, puis cliquez sur Relancer.`,
   noWebAssembly: 'Ce navigateur ne peut pas exécuter les programmes : il lui manque WebAssembly.',
+  openOneFile:
+    'Ouverte depuis le disque, cette page ne peut pas charger ses programmes : ouvrez plutôt ' +
+    'programs.html, qui les contient.',
   failed: (name, reason) => `${name} s'est arrêté sur une erreur de la page : ${reason}`,
 };
 
@@ -28,11 +37,16 @@ const english = {
   title: 'French console programs',
   help:
     'Pick a program, then talk to it: type a line and press Enter. Backspace erases a character, ' +
-    'Ctrl-U the line, Ctrl-W the last word; Ctrl-D ends the input, Ctrl-C stops the program. ' +
-    'Escape, then Tab, leaves the terminal.',
+    'Ctrl-U the line, Ctrl-Backspace (or Alt-Backspace) the last word; Ctrl-D ends the input, ' +
+    'Ctrl-C stops the program. Escape, then Tab, leaves the terminal.',
   programs: 'Programs',
   terminal: "The program's terminal",
+  terminalInput: 'Terminal input',
   again: 'Run again',
+  copySession: 'Copy the session',
+  copied: 'Session copied.',
+  notCopied: (reason) => `The session could not be copied: ${reason}`,
+  noClipboard: 'this browser gives this page no access to the clipboard.',
   pick: 'Pick a program from the list.',
   loading: (name) => `Loading ${name}…`,
   running: (name) => `${name} is running.`,
@@ -42,17 +56,18 @@ const english = {
   downloadFailed: (name) =>
     `${name} could not be downloaded: check the connection, then press Run again.`,
   noWebAssembly: 'This browser cannot run the programs: it has no WebAssembly.',
+  openOneFile:
+    'Opened from disk, this page cannot load its programs: open programs.html instead, which ' +
+    'holds them.',
   failed: (name, reason) => `${name} stopped on an error of the page: ${reason}`,
 };
 
 export const languages = { fr: french, en: english };
 
-// The language asked for in the address, else the first of the browser's that the page speaks.
+// The language asked for in the address, else the first of the browser's that the page speaks,
+// else English. A language tag is taken whatever its case and region (FR, fr-FR, fr-CA).
 export function chooseLanguage(search, preferred) {
   const asked = new URLSearchParams(search).get('lang');
-  if (asked in languages) {
-    return asked;
-  }
-  const spoken = preferred.map((tag) => tag.slice(0, 2).toLowerCase());
-  return spoken.find((language) => language in languages) ?? 'en';
+  const spoken = [asked ?? '', ...preferred].map((tag) => tag.split('-')[0].toLowerCase());
+  return spoken.find((language) => Object.hasOwn(languages, language)) ?? 'en';
 }

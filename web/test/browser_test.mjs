@@ -40,6 +40,18 @@ const birthyear = {
   age: typedFirst('birthyear'),
   answer: sample('birthyear').ending,
 };
+// WCAG's contrast ratio of two colours written #rrggbb.
+function contrast(...colours) {
+  const luminance = (colour) => {
+    const [r, g, b] = [1, 3, 5].map((at) => {
+      const channel = parseInt(colour.slice(at, at + 2), 16) / 255;
+      return channel <= 0.04045 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [lighter, darker] = colours.map(luminance).sort((a, b) => b - a);
+  return (lighter + 0.05) / (darker + 0.05);
+}
 const secrets = [...new Set(sessions.map(({ secret }) => secret).filter((secret) => secret >= 0))];
 
 // ---- The site: the page as the build made it, in variants that differ by one script run first ----
@@ -61,9 +73,10 @@ async function makeSite(build, variants) {
       );
     }
   }
+  // A long course page, with its exercise in a frame below the fold.
   const frame =
     '<!doctype html><title>A course page</title><h1>Exercise</h1>' +
-    '<iframe style="width: 100%; height: 40rem"></iframe>' +
+    '<p style="height: 150vh">The lesson.</p><iframe style="width: 100%; height: 40rem"></iframe>' +
     '<script>document.querySelector("iframe").src = new URLSearchParams(location.search).get("src");</script>';
   await writeFile(join(site, 'frame.html'), frame);
   return site;
@@ -79,6 +92,16 @@ const variants = {
     ]),
   ),
   'no-webassembly': { script: 'delete window.WebAssembly;' },
+  // A clipboard that keeps what the page writes to it, for the test to read.
+  clipboard: {
+    script:
+      "Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (text) => { window.copiedText = text; } } });",
+  },
+  // A browser that prefers French, and Italian before it.
+  french: {
+    script:
+      "Object.defineProperty(navigator, 'languages', { get: () => ['it-IT', 'fr-FR', 'en'] });",
+  },
   // A slow network: each download waits until the test calls window.releaseDownloads().
   slow: {
     script:
@@ -125,9 +148,12 @@ async function settled(tab) {
 async function open(browser, place, program, { variant = 'plain', phone = false } = {}) {
   const tab = await browser.open(place.address(variant, `program=${program}`), { phone });
   if (place.framed) {
+    // A learner scrolls down to the exercise and clicks into its frame before typing.
+    await tab.waitFor(() => document.querySelector('iframe') !== null);
+    await tab.evaluate(() => document.querySelector('iframe').scrollIntoView());
     await tab.enterFrame();
     await tab.waitFor(() => window.emulator !== undefined);
-    await tab.click('#terminal'); // a learner clicks into the frame before typing
+    await tab.click('#terminal');
   }
   await tab.waitFor(() => window.emulator !== undefined);
   return tab;
@@ -137,6 +163,18 @@ async function typeLine(tab, text) {
   await tab.type(text);
   await tab.press('Enter');
 }
+
+// Runs `typing` where the program waits, then waits until the program has taken what was typed:
+// it runs, waits again, or has ended.
+async function taken(tab, typing) {
+  const waits = await tab.evaluate(() => document.body.dataset.waits);
+  await typing();
+  await tab.waitFor(
+    (before) => document.body.dataset.waits !== before || document.body.dataset.state !== 'reading',
+    waits,
+  );
+}
+const answer = (tab, text) => taken(tab, () => typeLine(tab, text));
 
 // Text entered with no key press, as an on-screen keyboard, dictation or an input method enters
 // it into the focused field.
@@ -184,7 +222,7 @@ async function playSession(browser, place, session, { phone = false } = {}) {
       transcript += shown;
       assert.equal(await settled(tab), 'reading', where(`before ${JSON.stringify(typed)}`));
       assert.deepEqual(await screen(tab), asShown(transcript), where('the screen'));
-      await typeLine(tab, typed.trimEnd());
+      await answer(tab, typed.trimEnd());
       transcript += typed;
     }
     assert.equal(await settled(tab), 'ended', where('at its end'));
@@ -282,21 +320,22 @@ function keys(browser, place) {
   test(
     'Tab is white space to the program',
     withProgram(browser, place, 'birthyear', async (tab) => {
+      await tab.type('2');
       await tab.press('Tab');
-      await typeLine(tab, birthyear.age);
-      await expectEnd(tab, 0, birthyear.answer);
+      await typeLine(tab, '0');
+      await expectEnd(tab, 0, expected.birthyearAnswerToTwo);
     }),
   );
   test(
-    'Backspace, Ctrl-U and Ctrl-W edit the line; Backspace on an empty line erases nothing',
+    'Backspace, Ctrl-U, Ctrl-Backspace and Alt-Backspace edit the line; Backspace on an empty line erases nothing',
     withProgram(browser, place, 'birthyear', async (tab) => {
       await tab.press('Backspace');
-      await tab.type('99');
+      await tab.type('99 ');
       await tab.press('Control+U');
       await tab.type('vingt 399');
       await tab.press('Backspace');
-      await tab.press('Control+W');
-      await tab.press('Control+W');
+      await tab.press('Control+Backspace');
+      await tab.press('Alt+Backspace');
       await typeLine(tab, birthyear.age);
       await expectEnd(tab, 0, birthyear.answer);
       assert.deepEqual((await screen(tab)).lines, [
@@ -307,6 +346,49 @@ function keys(browser, place) {
     }),
   );
   test(
+    'Backspace erases what the terminal drew of each character, however wide',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      await tab.type(birthyear.age);
+      for (const character of ['😀', '©', '™', '❤', '❤\ufe0f', '☀', '↔', '‼', '漢', 'e\u0301']) {
+        await enterText(tab, character);
+        await tab.press('Backspace');
+        const shown = {
+          line: (await screen(tab)).lines.at(-1),
+          column: await tab.evaluate(() => window.emulator.buffer.active.cursorX),
+        };
+        const wanted = { line: birthyear.age, column: birthyear.age.length };
+        assert.deepEqual(shown, wanted, `after ${JSON.stringify(character)}`);
+      }
+      await tab.press('Enter');
+      await expectEnd(tab, 0, birthyear.answer);
+    }),
+  );
+  test(
+    'a line longer than any buffer of the program reaches it whole',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      await paste(tab, `${'0'.repeat(70000)}${birthyear.age}\n`);
+      await expectEnd(tab, 0, birthyear.answer);
+    }),
+  );
+  test(
+    'Ctrl-C over a selection copies it and the program goes on; without one, it stops the program',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      await tab.evaluate(() => {
+        document.addEventListener('copy', () => (window.copies = (window.copies ?? 0) + 1));
+        window.emulator.selectAll();
+      });
+      await tab.press('Control+C');
+      assert.deepEqual(await tab.evaluate(() => [window.copies, document.body.dataset.state]), [
+        1,
+        'reading',
+      ]);
+      await tab.evaluate(() => window.emulator.clearSelection());
+      await tab.press('Control+C');
+      await tab.waitFor(() => document.body.dataset.state === 'ended');
+      assert.equal(await status(tab), '130');
+    }),
+  );
+  test(
     'Escape, then Tab, moves the focus out of the terminal',
     withProgram(browser, place, 'birthyear', async (tab) => {
       const inTerminal = () => document.activeElement === window.emulator.textarea;
@@ -314,6 +396,26 @@ function keys(browser, place) {
       await tab.press('Escape');
       await tab.press('Tab');
       assert.ok(!(await tab.evaluate(inTerminal)));
+    }),
+  );
+  test(
+    'the help names no key that a browser keeps for itself',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      const help = await tab.evaluate(
+        () => document.querySelector('[data-text="help"]').textContent,
+      );
+      assert.doesNotMatch(help, /Ctrl-W|Ctrl-T|Ctrl-N/);
+    }),
+  );
+  test(
+    'leaving the page asks first while a program waits, and not once it has ended',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      const leavingIsStopped = () =>
+        !window.dispatchEvent(new Event('beforeunload', { cancelable: true }));
+      assert.equal(await tab.evaluate(leavingIsStopped), true);
+      await typeLine(tab, birthyear.age);
+      await tab.waitFor(() => document.body.dataset.state === 'ended');
+      assert.equal(await tab.evaluate(leavingIsStopped), false);
     }),
   );
 }
@@ -352,23 +454,86 @@ function faults(browser, place, engine) {
       assert.deepEqual(await screen(tab), { lines: [birthyear.prompt], unfinished: false });
     }),
   );
-  test('?lang= chooses French or English, and the page says which it speaks', async () => {
-    for (const [language, again] of [
-      ['fr', 'Relancer'],
-      ['en', 'Run again'],
+  test('?lang= or the browser chooses French or English, and the page says which it speaks', async () => {
+    for (const [variant, query, language, again] of [
+      ['plain', 'lang=fr', 'fr', 'Relancer'],
+      ['plain', 'lang=FR', 'fr', 'Relancer'],
+      ['plain', 'lang=fr-FR', 'fr', 'Relancer'],
+      ['plain', 'lang=en', 'en', 'Run again'],
+      ['plain', 'lang=constructor', 'en', 'Run again'],
+      ['french', '', 'fr', 'Relancer'],
+      ['french', 'lang=en', 'en', 'Run again'],
     ]) {
-      const tab = await browser().open(place.address('plain', `lang=${language}`));
+      const tab = await browser().open(place.address(variant, query));
       try {
+        await tab.waitFor(() => document.body.dataset.state === 'idle');
         const shown = await tab.evaluate(() => ({
           lang: document.documentElement.lang,
           again: document.getElementById('again').textContent,
+          state: document.body.dataset.state,
         }));
-        assert.deepEqual(shown, { lang: language, again });
+        assert.deepEqual(shown, { lang: language, again, state: 'idle' }, `${variant} ?${query}`);
       } finally {
         await tab.close();
       }
     }
   });
+  test(
+    'a control copies the whole session as the screen shows it',
+    withProgram(
+      browser,
+      place,
+      'birthyear',
+      async (tab) => {
+        await typeLine(tab, birthyear.age);
+        await tab.waitFor(() => document.body.dataset.state === 'ended');
+        await tab.click('#copy-session');
+        await tab.waitFor(() => window.copiedText !== undefined);
+        assert.equal(
+          await tab.evaluate(() => window.copiedText),
+          [birthyear.prompt, birthyear.age, birthyear.answer].join('\n'),
+        );
+      },
+      { variant: 'clipboard' },
+    ),
+  );
+  test("the programs' French is marked French, the terminal's field speaks the page's language", async () => {
+    const tab = await browser().open(place.address('plain', 'program=birthyear&lang=en'));
+    try {
+      await settled(tab);
+      const marked = await tab.evaluate(() => ({
+        screen: document.querySelector('.xterm-accessibility-tree').lang,
+        spoken: document.getElementById('spoken').lang,
+        field: window.emulator.textarea.getAttribute('aria-label'),
+        // iOS zooms into a field whose text is smaller than 16 px.
+        fieldSize: parseFloat(getComputedStyle(window.emulator.textarea).fontSize) >= 16,
+      }));
+      assert.deepEqual(marked, {
+        screen: 'fr',
+        spoken: 'fr',
+        field: 'Terminal input',
+        fieldSize: true,
+      });
+    } finally {
+      await tab.close();
+    }
+  });
+  test(
+    "the tab's title names the program",
+    withProgram(browser, place, 'minmax', async (tab) => {
+      assert.match(await tab.evaluate(() => document.title), /^minmax /);
+    }),
+  );
+  test(
+    'standard error is as readable as the rest: a contrast of 4.5:1 or more',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      const { red, background } = await tab.evaluate(() => ({
+        red: window.emulator.options.theme.red,
+        background: window.emulator.options.theme.background ?? '#000000',
+      }));
+      assert.ok(contrast(red, background) >= 4.5, `${red} on ${background}`);
+    }),
+  );
   test('a browser without WebAssembly is told so', async () => {
     const tab = await browser().open(place.address('no-webassembly', 'program=birthyear'));
     try {
@@ -378,11 +543,18 @@ function faults(browser, place, engine) {
       await tab.close();
     }
   });
-  test('a failed download is said, and Run again tries again', async () => {
+  test('a failed download is said, nothing typed then reaches or stops anything, and Run again tries again', async () => {
     const tab = await open(browser(), place, 'birthyear', { variant: 'missing-module' });
     try {
       assert.equal(await settled(tab), 'failed');
-      assert.match(await statusText(tab), /birthyear/);
+      const said = await statusText(tab);
+      assert.match(said, /birthyear/);
+      await tab.type('abc');
+      await tab.press('Control+C');
+      assert.deepEqual(
+        { screen: await screen(tab), state: await state(tab), said: await statusText(tab) },
+        { screen: { lines: [], unfinished: false }, state: 'failed', said },
+      );
       await cp(
         join(process.env.PAGE_BUILD, 'page', missingModule),
         join(site, 'missing-module', missingModule),
@@ -391,6 +563,17 @@ function faults(browser, place, engine) {
       assert.equal(await settled(tab), 'reading');
     } finally {
       await rm(join(site, 'missing-module', missingModule), { force: true });
+      await tab.close();
+    }
+  });
+  test("the folder's page opened from disk says to open the one file", async () => {
+    const tab = await browser().open(
+      `file://${join(site, 'plain', 'index.html')}?program=birthyear`,
+    );
+    try {
+      await tab.waitFor(() => document.body.dataset.state === 'failed');
+      assert.match(await statusText(tab), /programs\.html/);
+    } finally {
       await tab.close();
     }
   });
@@ -479,14 +662,20 @@ function faults(browser, place, engine) {
       const programs = await tab.evaluate(() =>
         Array.from(document.querySelectorAll('nav button'), (button) => button.dataset.program),
       );
-      for (let i = 1; i < programs.length + 3; i += 1) {
+      for (let i = 1; i < programs.length + 4; i += 1) {
         if (reached.at(-1) === 'terminal') {
           await tab.press('Escape');
         }
         await tab.press('Tab');
         reached.push(await tab.evaluate(focused));
       }
-      assert.deepEqual(reached, [...programs, 'terminal', 'again', 'exponent-digits']);
+      assert.deepEqual(reached, [
+        ...programs,
+        'terminal',
+        'again',
+        'copy-session',
+        'exponent-digits',
+      ]);
     }),
   );
   test(
@@ -508,6 +697,24 @@ function faults(browser, place, engine) {
       );
     }),
   );
+}
+
+// In a course page's frame: the page moves nothing and takes no focus until the learner clicks.
+function guest(browser) {
+  test('a program opened in a frame leaves its host alone until the learner clicks', async () => {
+    const place = places['in a cross-origin frame'];
+    const tab = await browser().open(place.address('plain', 'program=birthyear'));
+    try {
+      await tab.enterFrame();
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      const focused = await tab.evaluate(() => document.activeElement === window.emulator.textarea);
+      await tab.leaveFrame();
+      const scrolled = await tab.evaluate(() => window.scrollY);
+      assert.deepEqual({ focused, scrolled }, { focused: false, scrolled: 0 });
+    } finally {
+      await tab.close();
+    }
+  });
 }
 
 // A phone: 390 px wide, touch, an on-screen keyboard.
@@ -534,8 +741,10 @@ function phone(browser, place) {
           };
         });
         assert.deepEqual(layout, { sideways: false, upperHalf: true, focused: true });
-        await enterText(tab, 'abc');
-        await tab.press('Enter');
+        await taken(tab, async () => {
+          await enterText(tab, 'abc');
+          await tab.press('Enter');
+        });
         await tab.waitFor(() => document.body.dataset.state === 'reading');
         assert.equal(
           (await screen(tab)).lines.findLast((text) => text !== ''),
@@ -558,6 +767,7 @@ for (const engine of engines) {
     }
     describe('keys', () => keys(browser, places.served));
     describe('faults', () => faults(browser, places.served, engine));
+    describe('a guest in a course page', () => guest(browser));
     if (engine.name === 'Chromium') {
       describe('a phone', () => phone(browser, places.served));
     }

@@ -1,20 +1,26 @@
-// The line editor: what each edit leaves of the line, and what it echoes to erase it.
+// The line editor: what each edit leaves of the line, and what it echoes to erase it, as many
+// columns as the terminal drew.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { LineEditor } from '../page/line_editor.js';
 
-const erase = '\b \b';
+const erase = (columns) => '\b \b'.repeat(columns);
 
-// Each row types `typed` one character at a time, then makes `edit`.
+// Each row types `typed` one code point at a time, then makes `edit`.
 const rows = [
   { typed: '', edit: 'eraseCharacter', line: '', echo: '' },
-  { typed: '20', edit: 'eraseCharacter', line: '2', echo: erase },
-  { typed: '2😀', edit: 'eraseCharacter', line: '2', echo: erase.repeat(2) },
-  { typed: '2漢', edit: 'eraseCharacter', line: '2', echo: erase.repeat(2) },
-  { typed: 'e\u0301', edit: 'eraseCharacter', line: 'e', echo: '' },
-  { typed: 'vingt 399', edit: 'eraseLine', line: '', echo: erase.repeat(9) },
-  { typed: 'vingt 399', edit: 'eraseWord', line: 'vingt ', echo: erase.repeat(3) },
-  { typed: 'vingt \t ', edit: 'eraseWord', line: '', echo: erase.repeat(8) },
+  { typed: '20', edit: 'eraseCharacter', line: '2', echo: erase(1) },
+  { typed: '2😀', edit: 'eraseCharacter', line: '2', echo: erase(2) },
+  { typed: '2漢', edit: 'eraseCharacter', line: '2', echo: erase(2) },
+  { typed: '2©', edit: 'eraseCharacter', line: '2', echo: erase(1) },
+  { typed: '2❤', edit: 'eraseCharacter', line: '2', echo: erase(1) },
+  { typed: '2❤\ufe0f', edit: 'eraseCharacter', line: '2', echo: erase(2) },
+  { typed: '2☀\ufe0e', edit: 'eraseCharacter', line: '2', echo: erase(1) },
+  { typed: '2e\u0301\u0302', edit: 'eraseCharacter', line: '2', echo: erase(1) },
+  { typed: '\u0301', edit: 'eraseCharacter', line: '', echo: '' },
+  { typed: 'vingt 399', edit: 'eraseLine', line: '', echo: erase(9) },
+  { typed: 'vingt 3😀9', edit: 'eraseWord', line: 'vingt ', echo: erase(4) },
+  { typed: 'vingt \t ', edit: 'eraseWord', line: '', echo: erase(8) },
   { typed: '', edit: 'eraseWord', line: '', echo: '' },
 ];
 
