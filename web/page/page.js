@@ -38,15 +38,29 @@ if (canRun && chosenKnown) {
   source.module(chosen).catch(() => {}); // the run says why, when it awaits the same download
 }
 
-// Standard error's red is light enough to read on black (a contrast of 7:1). The character widths
-// are the page's own (widths.js), through xterm.js's Unicode handling, a proposed API.
-const theme = { red: '#ff6b6b' };
+// The terminal's colours on a dark page and on a light one, as the system prefers: each colour,
+// standard error's red included, at a contrast of 4.5:1 or more with its background. The
+// character widths are the page's own (widths.js), through xterm.js's Unicode handling, a
+// proposed API.
+const themes = {
+  dark: { background: '#000000', foreground: '#ffffff', cursor: '#ffffff', red: '#ff6b6b' },
+  light: {
+    background: '#ffffff',
+    foreground: '#000000',
+    cursor: '#000000',
+    red: '#c00000',
+    selectionBackground: '#b3d7ff',
+  },
+};
+const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+const theme = () => themes[darkScheme.matches ? 'dark' : 'light'];
 const terminal = new Terminal({
   convertEol: true,
   screenReaderMode: true,
-  theme,
+  theme: theme(),
   allowProposedApi: true,
 });
+darkScheme.addEventListener('change', () => (terminal.options.theme = theme()));
 terminal.unicode.register(widths);
 terminal.unicode.activeVersion = widths.version;
 const fit = new FitAddon();
@@ -60,6 +74,16 @@ terminal.textarea.setAttribute('aria-label', texts.terminalInput);
 terminal.write(cleanScreen);
 fit.fit();
 new ResizeObserver(() => fit.fit()).observe(terminalElement);
+
+// Larger text, for those who need it on any screen (the browser's zoom works too).
+const largerText = document.getElementById('larger-text');
+const fontSizes = { false: terminal.options.fontSize, true: 22 };
+largerText.addEventListener('click', () => {
+  const larger = largerText.getAttribute('aria-pressed') !== 'true';
+  largerText.setAttribute('aria-pressed', String(larger));
+  terminal.options.fontSize = fontSizes[larger];
+  fit.fit();
+});
 window.emulator = terminal; // for the browser test, which reads the screen and the cursor
 
 const runner = new Runner({

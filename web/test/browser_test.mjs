@@ -97,6 +97,17 @@ const variants = {
     script:
       "Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (text) => { window.copiedText = text; } } });",
   },
+  // A system that prefers a light page, and one that prefers a dark one.
+  ...Object.fromEntries(
+    ['light', 'dark'].map((scheme) => [
+      `${scheme}-scheme`,
+      {
+        script:
+          'const matchMedia = window.matchMedia.bind(window);' +
+          `window.matchMedia = (query) => matchMedia(query.includes('prefers-color-scheme') ? (query.includes('${scheme}') ? 'all' : 'not all') : query);`,
+      },
+    ]),
+  ),
   // A browser that prefers French, and Italian before it.
   french: {
     script:
@@ -524,14 +535,38 @@ function faults(browser, place, engine) {
       assert.match(await tab.evaluate(() => document.title), /^minmax /);
     }),
   );
+  test('the terminal follows a light or dark system, each colour readable at 4.5:1 or more', async () => {
+    const backgrounds = [];
+    for (const scheme of ['light', 'dark']) {
+      const tab = await open(browser(), place, 'birthyear', { variant: `${scheme}-scheme` });
+      try {
+        await settled(tab);
+        const { red, foreground, background } = await tab.evaluate(
+          () => window.emulator.options.theme,
+        );
+        for (const colour of [red, foreground]) {
+          assert.ok(contrast(colour, background) >= 4.5, `${scheme}: ${colour} on ${background}`);
+        }
+        backgrounds.push(background);
+      } finally {
+        await tab.close();
+      }
+    }
+    assert.notEqual(backgrounds[0], backgrounds[1]);
+  });
   test(
-    'standard error is as readable as the rest: a contrast of 4.5:1 or more',
+    "a control makes the terminal's text larger, and the terminal fits it",
     withProgram(browser, place, 'birthyear', async (tab) => {
-      const { red, background } = await tab.evaluate(() => ({
-        red: window.emulator.options.theme.red,
-        background: window.emulator.options.theme.background ?? '#000000',
-      }));
-      assert.ok(contrast(red, background) >= 4.5, `${red} on ${background}`);
+      const measure = () => ({
+        size: window.emulator.options.fontSize,
+        columns: window.emulator.cols,
+        pressed: document.getElementById('larger-text').getAttribute('aria-pressed'),
+      });
+      const before = await tab.evaluate(measure);
+      await tab.click('#larger-text');
+      const after = await tab.evaluate(measure);
+      assert.ok(after.size > before.size && after.columns < before.columns);
+      assert.deepEqual([before.pressed, after.pressed], ['false', 'true']);
     }),
   );
   test('a browser without WebAssembly is told so', async () => {
@@ -662,7 +697,7 @@ function faults(browser, place, engine) {
       const programs = await tab.evaluate(() =>
         Array.from(document.querySelectorAll('nav button'), (button) => button.dataset.program),
       );
-      for (let i = 1; i < programs.length + 4; i += 1) {
+      for (let i = 1; i < programs.length + 5; i += 1) {
         if (reached.at(-1) === 'terminal') {
           await tab.press('Escape');
         }
@@ -674,6 +709,7 @@ function faults(browser, place, engine) {
         'terminal',
         'again',
         'copy-session',
+        'larger-text',
         'exponent-digits',
       ]);
     }),
