@@ -7,7 +7,9 @@
 //   prompt on the screen, beside the time to show a bare document from the same server in the
 //   same run, and their ratio; the time from Enter to the answer on the screen; and the CPU that
 //   the browser's processes spend over 3 s of waiting for a line, beyond what they spend once the
-//   program has ended, both once the browser has quieted after the load.
+//   program has ended, both once the browser has quieted after the load;
+// - per engine, a paste of 200,000 lines into guessing: the longest the page's thread is held
+//   meanwhile, and the time from Ctrl-C, a second into the paste, to the end drawn.
 // Times are medians of several runs. The program is birthyear, played as the README's sample.
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
@@ -98,15 +100,53 @@ async function measure(engine, site) {
       answers.push(await tab.evaluate(() => window.shownAt - window.enterAt));
       await tab.close();
     }
+    return {
+      firstPrompt: median(firstPrompts),
+      bare: median(bare),
+      answer: median(answers),
+      waitingCpu,
+      ...(await paste(browser, site)),
+    };
   } finally {
     await browser.close();
   }
-  return {
-    firstPrompt: median(firstPrompts),
-    bare: median(bare),
-    answer: median(answers),
-    waitingCpu,
-  };
+}
+
+// A paste of 200,000 lines into guessing, which refuses each: the longest that the page's thread
+// is held meanwhile (the longest gap between turns of a timer), and the time from Ctrl-C, a second
+// into the paste, to all that was written before the end drawn.
+async function paste(browser, site) {
+  const tab = await browser.open(`${site}page/?program=guessing`);
+  try {
+    await tab.waitFor(() => window.document.body.dataset.state === 'reading');
+    await tab.evaluate((text) => {
+      window.longest = 0;
+      let last = performance.now();
+      const turn = () => {
+        const now = performance.now();
+        window.longest = Math.max(window.longest, now - last);
+        last = now;
+        setTimeout(turn);
+      };
+      turn();
+      window.document.addEventListener('keydown', () => (window.interruptAt = performance.now()), {
+        capture: true,
+      });
+      window.emulator.paste(text);
+    }, 'abc\n'.repeat(200000));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await tab.press('Control+C');
+    await tab.waitFor(() => window.document.body.dataset.state === 'ended');
+    const drawnAt = await tab.evaluate(
+      () => new Promise((resolve) => window.emulator.write('', () => resolve(performance.now()))),
+    );
+    return {
+      longestHold: await tab.evaluate(() => window.longest),
+      interrupt: drawnAt - (await tab.evaluate(() => window.interruptAt)),
+    };
+  } finally {
+    await tab.close();
+  }
 }
 
 // The page's folder, and beside it a bare document that shows the prompt's text.
@@ -135,15 +175,16 @@ for (const file of await readdir(modules)) {
 }
 console.log();
 console.log(
-  '| Engine | First prompt, cold (ms) | Bare document (ms) | Ratio (goal <= 2) | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) |',
+  '| Engine | First prompt, cold (ms) | Bare document (ms) | Ratio (goal <= 2) | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) | Longest hold, pasting (ms, goal <= 50) | Ctrl-C to the end drawn (ms, goal <= 100) |',
 );
-console.log('|---|---|---|---|---|---|');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const engine of engines.filter(({ missing }) => missing === null)) {
   const result = await measure(engine, `http://127.0.0.1:${server.address().port}/`);
   console.log(
     `| ${engine.name} | ${result.firstPrompt.toFixed(0)} | ${result.bare.toFixed(0)} | ` +
       `${(result.firstPrompt / result.bare).toFixed(2)} | ${result.answer.toFixed(1)} | ` +
-      `${Math.max(0, result.waitingCpu).toFixed(0)} |`,
+      `${Math.max(0, result.waitingCpu).toFixed(0)} | ${result.longestHold.toFixed(0)} | ` +
+      `${result.interrupt.toFixed(0)} |`,
   );
 }
 server.close();

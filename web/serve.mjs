@@ -1,6 +1,8 @@
-// Serves a folder over HTTP on this machine, as a plain static host does: no special header.
-//   node serve.mjs <folder> [port]      prints the address, then serves until stopped
-// Imported, `serve(folder, port)` resolves to the running server (port 0: any free port).
+// Serves a folder over HTTP on this machine, as a plain static host does.
+//   node serve.mjs <folder> [port]      prints the address, then serves until stopped, under the
+//                                       Content-Security-Policy below
+// Imported, `serve(folder, port, { policy })` resolves to the running server (port 0: any free
+// port), which sends `policy` as its Content-Security-Policy, or none.
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -15,7 +17,14 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-export function serve(folder, port) {
+// The Content-Security-Policy that the page's folder needs of a strict host, as small as it can
+// be: its own files, WebAssembly compiled, its icon written inline, and the styles that the
+// terminal (xterm.js) writes into the page as it runs.
+export const contentSecurityPolicy =
+  "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+  "style-src 'self' 'unsafe-inline'; img-src 'self' data:";
+
+export function serve(folder, port, { policy } = {}) {
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
@@ -26,7 +35,11 @@ export function serve(folder, port) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': type });
+      const headers = { 'Content-Type': type };
+      if (policy !== undefined) {
+        headers['Content-Security-Policy'] = policy;
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -37,6 +50,6 @@ export function serve(folder, port) {
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const [folder, port = '8000'] = process.argv.slice(2);
-  const server = await serve(folder, Number(port));
+  const server = await serve(folder, Number(port), { policy: contentSecurityPolicy });
   console.log(`http://127.0.0.1:${server.address().port}/`);
 }

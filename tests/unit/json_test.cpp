@@ -15,7 +15,7 @@ TEST(JsonQuoted, EscapesWhatJsonForbidsAndKeepsTheRest) {
   const Row rows[] = {
       {"", R"("")"},
       {"plain ASCII ~", R"("plain ASCII ~")"},
-      {"\"quoted\" \\ back", R"("\"quoted\" \\ back")"},
+      {R"("quoted" \ back)", R"("\"quoted\" \\ back")"},
       {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
       {std::string("\0\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
       {" \x7f", "\" \x7f\""},  // DEL is no control character to JSON

@@ -1,7 +1,9 @@
 // What the user types, as an xterm.js addon: keys, pastes, and text that an on-screen keyboard,
 // dictation or an input method enters without a key press. The line is edited here (line_editor.js)
 // and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D sends a partial
-// line (on an empty one, the end of input), Ctrl-C interrupts. Ctrl-Backspace and Alt-Backspace,
+// line (on an empty one, the end of input), Ctrl-C interrupts and drops what was typed ahead.
+// A long paste is taken a slice at a time, one slice a turn of the page's thread, so that the
+// page stays responsive and Ctrl-C gets through. Ctrl-Backspace and Alt-Backspace,
 // which the terminal sends as Ctrl-H and Escape then Delete, erase a word as Ctrl-W does, which
 // browsers keep to close the tab. The echo of a whole paste goes to
 // the screen at once, before anything the program answers.
@@ -10,11 +12,15 @@ import { LineEditor } from './line_editor.js';
 const encoder = new TextEncoder();
 const endOfInput = new Uint8Array(0);
 const altBackspace = '\x1b\x7f';
+const interrupt = '\x03';
+const slice = 1024; // characters of a paste taken in one turn of the page's thread
 
 export class LineInput {
   line = new LineEditor();
   disposables = [];
   escaped = false; // the last key was Escape
+  unread = ''; // what was typed or pasted and is still to be taken
+  taking = false; // whether a turn to take more of it is to come
 
   // program: { listening(), send(bytes), interrupt() }, the run that the typing is for.
   constructor(program) {
@@ -33,9 +39,10 @@ export class LineInput {
     this.disposables = [];
   }
 
-  // Forgets the line being typed: a new run starts on an empty one.
+  // Forgets the line being typed and what is still to be taken: a new run starts afresh.
   clear() {
     this.line.take();
+    this.unread = '';
   }
 
   type(keys) {
@@ -44,11 +51,33 @@ export class LineInput {
     }
     if (keys === altBackspace) {
       this.terminal.write(this.line.eraseWord());
-      return;
+    } else if (keys === interrupt) {
+      this.unread = '';
+      this.take(keys);
+    } else if (!keys.startsWith('\x1b')) {
+      // Not a key that edits nothing here (an arrow, Escape).
+      this.unread += keys;
+      if (!this.taking) {
+        this.takeSlice();
+      }
     }
-    if (keys.startsWith('\x1b')) {
-      return; // a key that edits nothing here (an arrow, Escape)
+  }
+
+  // Takes the next slice of what is still to be taken, and leaves the rest to a later turn.
+  takeSlice() {
+    const highSurrogate = (code) => code >= 0xd800 && code <= 0xdbff;
+    const end = highSurrogate(this.unread.charCodeAt(slice - 1)) ? slice + 1 : slice; // whole
+    const keys = this.unread.slice(0, end);
+    this.unread = this.unread.slice(end);
+    this.take(keys);
+    this.taking = this.unread !== '' && this.program.listening();
+    if (this.taking) {
+      setTimeout(() => this.takeSlice());
     }
+  }
+
+  // Edits the line with `keys`, and echoes them.
+  take(keys) {
     let echo = '';
     for (const key of keys) {
       if (key === '\r' || key === '\n') {
@@ -62,8 +91,9 @@ export class LineInput {
         echo += this.line.eraseWord();
       } else if (key === '\x04') {
         this.program.send(this.line.empty ? endOfInput : encoder.encode(this.line.take()));
-      } else if (key === '\x03') {
+      } else if (key === interrupt) {
         this.terminal.write(`${echo}^C\r\n`);
+        this.unread = '';
         this.program.interrupt();
         return;
       } else if (key === '\t' || key >= ' ') {

@@ -1,14 +1,13 @@
 // The page: the programs to choose from, a terminal in which to talk to the one chosen, and how
-// its run ended. This module wires the parts together: the page's words (texts.js), the terminal,
-// what is typed into it (input.js), the runs (run.js) and the program list (sources.js).
-import { FitAddon } from '@xterm/addon-fit';
-import { Terminal } from '@xterm/xterm';
+// its run ended. This module wires the parts together: the page's words (texts.js), the terminal
+// (terminal.js), what is typed into it (input.js), the runs (run.js) and the program list
+// (sources.js).
 import { Announcer } from './announcer.js';
 import { LineInput } from './input.js';
 import { Runner, cleanScreen } from './run.js';
 import { programSource } from './sources.js';
+import { offerLargerText, openTerminal, sessionText } from './terminal.js';
 import { chooseLanguage, languages } from './texts.js';
-import { widths } from './widths.js';
 
 const language = chooseLanguage(location.search, navigator.languages ?? [navigator.language]);
 const texts = languages[language];
@@ -38,52 +37,10 @@ if (canRun && chosenKnown) {
   source.module(chosen).catch(() => {}); // the run says why, when it awaits the same download
 }
 
-// The terminal's colours on a dark page and on a light one, as the system prefers: each colour,
-// standard error's red included, at a contrast of 4.5:1 or more with its background. The
-// character widths are the page's own (widths.js), through xterm.js's Unicode handling, a
-// proposed API.
-const themes = {
-  dark: { background: '#000000', foreground: '#ffffff', cursor: '#ffffff', red: '#ff6b6b' },
-  light: {
-    background: '#ffffff',
-    foreground: '#000000',
-    cursor: '#000000',
-    red: '#c00000',
-    selectionBackground: '#b3d7ff',
-  },
-};
-const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
-const theme = () => themes[darkScheme.matches ? 'dark' : 'light'];
-const terminal = new Terminal({
-  convertEol: true,
-  screenReaderMode: true,
-  theme: theme(),
-  allowProposedApi: true,
-});
-darkScheme.addEventListener('change', () => (terminal.options.theme = theme()));
-terminal.unicode.register(widths);
-terminal.unicode.activeVersion = widths.version;
-const fit = new FitAddon();
-terminal.loadAddon(fit);
-terminal.open(terminalElement);
-// The page says the program's lines itself (announcer.js): the terminal's region stays silent.
-// The programs speak French, whatever the page's language; the terminal's field is the page's.
-terminalElement.querySelector('.live-region').setAttribute('aria-live', 'off');
-terminalElement.querySelector('.xterm-accessibility-tree').lang = 'fr';
-terminal.textarea.setAttribute('aria-label', texts.terminalInput);
+const shown = openTerminal(terminalElement, texts.terminalInput);
+const { terminal } = shown;
 terminal.write(cleanScreen);
-fit.fit();
-new ResizeObserver(() => fit.fit()).observe(terminalElement);
-
-// Larger text, for those who need it on any screen (the browser's zoom works too).
-const largerText = document.getElementById('larger-text');
-const fontSizes = { false: terminal.options.fontSize, true: 22 };
-largerText.addEventListener('click', () => {
-  const larger = largerText.getAttribute('aria-pressed') !== 'true';
-  largerText.setAttribute('aria-pressed', String(larger));
-  terminal.options.fontSize = fontSizes[larger];
-  fit.fit();
-});
+offerLargerText(shown, document.getElementById('larger-text'));
 window.emulator = terminal; // for the browser test, which reads the screen and the cursor
 
 const runner = new Runner({
@@ -157,30 +114,20 @@ function listPrograms(programs) {
 }
 
 againButton.addEventListener('click', () => start(runner.started));
-
-// The session's text, as the screen shows it: rows that a long line wrapped onto joined to it,
-// without trailing blanks or blank lines at the end.
-function sessionText() {
-  const buffer = terminal.buffer.active;
-  const lines = [];
-  for (let y = 0; y < buffer.length; y += 1) {
-    const row = buffer.getLine(y);
-    const text = row.translateToString(true);
-    if (row.isWrapped) {
-      lines[lines.length - 1] += text;
-    } else {
-      lines.push(text);
-    }
+// A host's policy that refuses the terminal's styles leaves it blank: the page says so.
+document.addEventListener('securitypolicyviolation', (event) => {
+  if (event.effectiveDirective.startsWith('style-src')) {
+    runner.refused(texts.stylesRefused);
   }
-  return lines.join('\n').trimEnd();
-}
+});
+
 const copied = document.getElementById('copied');
 document.getElementById('copy-session').addEventListener('click', async () => {
   try {
     if (navigator.clipboard === undefined) {
       throw new Error(texts.noClipboard);
     }
-    await navigator.clipboard.writeText(sessionText());
+    await navigator.clipboard.writeText(sessionText(terminal));
     copied.textContent = texts.copied;
   } catch (error) {
     copied.textContent = texts.notCopied(error.message);

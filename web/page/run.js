@@ -4,21 +4,50 @@
 // data-waits counts the times a program has waited for a line since the page opened.
 // The status line says it in words, and Run again is enabled once a chosen program's run is over.
 // Each run is the program's module on the page's own thread (wasi.js): it reads the lines typed
-// for it in turn, and a line typed ahead waits for its read.
-import { runProgram } from './wasi.js';
+// for it in turn, and a line typed ahead waits for its read. A program that finds line after line
+// waiting (a paste) gives the page's thread back every few milliseconds, once the terminal has
+// shown what it wrote: keys, Ctrl-C among them, get through, and the output waiting to be shown
+// stays short.
+import { WebAssemblyRefused, runProgram } from './wasi.js';
 
 const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
+const turn = 5; // ms that a program may hold the page's thread while lines wait for it
 // A full reset, then backspace allowed to climb to the end of a wrapped line: written in turn
 // with the output, it clears whatever the last run left to show.
 export const cleanScreen = '\x1bc\x1b[?45h';
 const red = '\x1b[31m';
 const plain = '\x1b[0m';
 
+// Lines in the order typed, each taken once: as quick to take from a paste of many as of one.
+class Lines {
+  lines = [];
+  taken = 0;
+
+  get length() {
+    return this.lines.length - this.taken;
+  }
+
+  push(line) {
+    this.lines.push(line);
+  }
+
+  shift() {
+    const line = this.lines[this.taken];
+    this.taken += 1;
+    if (this.taken === this.lines.length) {
+      this.lines = [];
+      this.taken = 0;
+    }
+    return line;
+  }
+}
+
 // One run: the lines typed for it, and the read that waits for the next one.
 class Run {
-  queue = [];
+  queue = new Lines();
   waiting = null;
   stopped = false;
+  since = performance.now(); // when the program last took the page's thread
 
   constructor(name, runner) {
     this.name = name;
@@ -28,7 +57,15 @@ class Run {
   // The next line typed, or the promise of it: a run that is stopped waits forever.
   read() {
     if (this.queue.length > 0 && !this.stopped) {
-      return this.queue.shift();
+      if (performance.now() - this.since < turn) {
+        return this.queue.shift();
+      }
+      return new Promise((resolve) =>
+        this.runner.afterOutput(this, () => {
+          this.since = performance.now();
+          resolve(this.queue.shift());
+        }),
+      );
     }
     const next = new Promise((resolve) => (this.waiting = resolve));
     if (!this.stopped) {
@@ -47,6 +84,7 @@ class Run {
     const resolve = this.waiting;
     this.waiting = null;
     this.runner.show('running', this.runner.texts.running(this.name));
+    this.since = performance.now();
     resolve(bytes);
   }
 
@@ -97,10 +135,16 @@ export class Runner {
     let module;
     try {
       module = await this.source.module(name);
-    } catch {
+    } catch (error) {
       if (run === this.run) {
         this.run = null;
-        this.show('failed', this.texts.downloadFailed(name));
+        const refused = error instanceof WebAssemblyRefused;
+        this.show(
+          'failed',
+          refused
+            ? this.texts.refusedWebAssembly(name, error.message)
+            : this.texts.downloadFailed(name),
+        );
       }
       return;
     }
@@ -108,6 +152,7 @@ export class Runner {
       return; // another program was chosen meanwhile
     }
     this.show('running', this.texts.running(name));
+    run.since = performance.now();
     runProgram(module, {
       environment: this.environment(),
       read: () => run.read(),
@@ -144,7 +189,16 @@ export class Runner {
   }
 
   fail(error) {
-    this.show('failed', this.texts.failed(this.stop().name, error.message));
+    const { name } = this.stop();
+    const refused = error instanceof WebAssemblyRefused;
+    const message = refused ? this.texts.refusedWebAssembly : this.texts.failed;
+    this.show('failed', message(name, error.message));
+  }
+
+  // Something the page needs is refused: no run can go on.
+  refused(message) {
+    this.stop();
+    this.show('failed', message);
   }
 
   // Stops the run under way, if any, and answers it.

@@ -1,5 +1,6 @@
 // Where the page finds its programs. The build writes their list into the page; their modules
 // are files beside it (programs/<name>.wasm), or, in the page made as one file, inside it.
+import { WebAssemblyRefused } from './wasi.js';
 
 // The list's element holds [{ name, description: { en, fr } }]; the modules' element, when the
 // page holds them, { name: module in base64 }.
@@ -23,13 +24,21 @@ export function programSource(document) {
   };
 }
 
+async function compile(bytes) {
+  try {
+    return await WebAssembly.compile(bytes);
+  } catch (error) {
+    throw new WebAssemblyRefused(error.message);
+  }
+}
+
 // Whatever type the host gives a .wasm file, its bytes compile.
 async function download(name) {
   const response = await fetch(`programs/${name}.wasm`);
   if (!response.ok) {
     throw new Error(`${response.status} ${response.statusText}`);
   }
-  return WebAssembly.compile(await response.arrayBuffer());
+  return compile(await response.arrayBuffer());
 }
 
 function unpack(encoded) {
@@ -39,6 +48,6 @@ function unpack(encoded) {
     for (let i = 0; i < text.length; i += 1) {
       bytes[i] = text.charCodeAt(i);
     }
-    return WebAssembly.compile(bytes);
+    return compile(bytes);
   };
 }

@@ -16,6 +16,9 @@ const readAndWriteRights = (1n << 1n) | (1n << 6n); // fd_read, fd_write: no see
 const realTimeClock = 0;
 const pageSize = 65536; // a WebAssembly page, the save area of a suspended call stack
 
+// A module that the browser would not compile or instantiate: a host's policy forbids it.
+export class WebAssemblyRefused extends Error {}
+
 class Exit {
   constructor(status) {
     this.status = status;
@@ -27,7 +30,12 @@ class Exit {
 // program must wait. `write(fd, bytes)` shows what the program writes.
 export async function runProgram(module, { environment, read, write }) {
   const program = new Program(environment, read, write);
-  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls });
+  let instance;
+  try {
+    instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls });
+  } catch (error) {
+    throw new WebAssemblyRefused(error.message);
+  }
   return program.run(instance.exports);
 }
 

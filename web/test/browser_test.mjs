@@ -19,7 +19,7 @@ import { secondDrawing } from '../../tests/support/guessing_clock.mjs';
 import { engines } from '../drivers/engines.mjs';
 import { leastCpu, quiet } from '../drivers/process_cpu.mjs';
 import { asShown, markWhenShown, screen } from '../drivers/screen.mjs';
-import { serve } from '../serve.mjs';
+import { contentSecurityPolicy, serve } from '../serve.mjs';
 
 const available = engines.filter((engine) => engine.missing === null);
 if (available.length === 0) {
@@ -57,7 +57,9 @@ const secrets = [...new Set(sessions.map(({ secret }) => secret).filter((secret)
 // ---- The site: the page as the build made it, in variants that differ by one script run first ----
 
 // A folder per variant, each with the page's folder (less the files it goes `without`) and its one
-// file, and frame.html: a course page that frames the address in its query.
+// file, both of which run the variant's script, variant.js, first (a file of its own, which a
+// strict host's policy lets run); and frame.html: a course page that frames the address in its
+// query.
 async function makeSite(build, variants) {
   const site = await mkdtemp(join(tmpdir(), 'page-'));
   for (const [variant, { script, without = [] }] of Object.entries(variants)) {
@@ -65,11 +67,12 @@ async function makeSite(build, variants) {
     await cp(join(build, 'page'), folder, { recursive: true });
     await Promise.all(without.map((file) => rm(join(folder, file))));
     await cp(join(build, 'programs.html'), join(folder, 'programs.html'));
+    await writeFile(join(folder, 'variant.js'), script);
     for (const page of ['index.html', 'programs.html']) {
       const text = await readFile(join(folder, page), 'utf8');
       await writeFile(
         join(folder, page),
-        text.replace('<head>', `<head><script>${script}</script>`),
+        text.replace('<head>', '<head><script src="variant.js"></script>'),
       );
     }
   }
@@ -123,8 +126,18 @@ const variants = {
   'missing-module': { script: '', without: [missingModule] },
 };
 const site = await makeSite(process.env.PAGE_BUILD, variants);
-const host = await serve(site, 0);
+// The page's host is a strict one: it sends the policy that the README asks of hosts.
+const host = await serve(site, 0, { policy: contentSecurityPolicy });
 const framer = await serve(site, 0); // another port: another origin
+// Hosts whose policies refuse what the page needs: WebAssembly, or the terminal's styles.
+const refusing = {
+  WebAssembly: await serve(site, 0, {
+    policy: contentSecurityPolicy.replace(" 'wasm-unsafe-eval'", ''),
+  }),
+  "the terminal's styles": await serve(site, 0, {
+    policy: contentSecurityPolicy.replace(" 'unsafe-inline'", ''),
+  }),
+};
 const port = (server) => server.address().port;
 const served = (variant, query) => `http://127.0.0.1:${port(host)}/${variant}/?${query}`;
 const places = {
@@ -142,6 +155,7 @@ const places = {
 after(async () => {
   host.close();
   framer.close();
+  Object.values(refusing).forEach((server) => server.close());
   await rm(site, { recursive: true, force: true });
 });
 
@@ -601,6 +615,17 @@ function faults(browser, place, engine) {
       await tab.close();
     }
   });
+  for (const [refused, server] of Object.entries(refusing)) {
+    test(`a host whose policy refuses ${refused} is named in the status`, async () => {
+      const tab = await browser().open(`http://127.0.0.1:${port(server)}/plain/?program=birthyear`);
+      try {
+        await tab.waitFor(() => document.body.dataset.state === 'failed');
+        assert.match(await statusText(tab), /Content-Security-Policy/);
+      } finally {
+        await tab.close();
+      }
+    });
+  }
   test("the folder's page opened from disk says to open the one file", async () => {
     const tab = await browser().open(
       `file://${join(site, 'plain', 'index.html')}?program=birthyear`,
@@ -655,6 +680,21 @@ function faults(browser, place, engine) {
       await tab.click('nav button[data-program="birthyear"]');
       await tab.waitFor(() => document.body.dataset.state === 'reading');
       assert.deepEqual(await screen(tab), { lines: [birthyear.prompt], unfinished: false });
+    }),
+  );
+  test(
+    'Ctrl-C during a long paste stops the program at once: the rest is dropped, ^C shows last',
+    withProgram(browser, place, 'guessing', async (tab) => {
+      // guessing refuses every line, and would go on for seconds if the paste held the page.
+      await paste(tab, 'abc\n'.repeat(200000));
+      await tab.press('Control+C');
+      await tab.waitFor(() => document.body.dataset.state === 'ended');
+      // What was written before the end, all drawn.
+      await tab.evaluate(() => new Promise((resolve) => window.emulator.write('', resolve)));
+      assert.deepEqual(
+        { status: await status(tab), last: (await screen(tab)).lines.findLast((text) => text) },
+        { status: '130', last: '^C' },
+      );
     }),
   );
   test(
