@@ -153,9 +153,13 @@ std::string Dialogue::output() const {
   return all + ending;
 }
 
+std::optional<int> secret_of(const std::string& program) {
+  return program == "guessing" ? std::optional<int>(readme::guessing_secret) : std::nullopt;
+}
+
 std::vector<std::string> environment_of(const std::string& program) {
-  return program == "guessing" ? programs::playing_against(readme::guessing_secret)
-                               : std::vector<std::string>{};
+  const std::optional<int> secret = secret_of(program);
+  return secret ? programs::playing_against(*secret) : std::vector<std::string>{};
 }
 
 Learnt learn(const Session& session) {
@@ -218,8 +222,8 @@ std::string dialogues_json(const std::vector<Session>& sessions,
     all += i == 0 ? "\n" : ",\n";
     all += "    {\n      \"program\": " + json::quoted(session.program) + ",\n";
     all += "      \"source\": " + json::quoted(place_of(session, 0)) + ",\n";
-    if (session.program == "guessing") {
-      all += "      \"secret\": " + std::to_string(readme::guessing_secret) + ",\n";
+    if (const std::optional<int> secret = secret_of(session.program)) {
+      all += "      \"secret\": " + std::to_string(*secret) + ",\n";
     }
     all += "      \"environment\": {},\n      \"steps\": [";
     for (std::size_t step = 0; step < dialogue.exchanges.size(); ++step) {

@@ -4,6 +4,7 @@
 // dialogues: the lines the program does not write are the ones the user typed, each at the moment
 // the program waits for input. A dialogue is also what the browser test plays, as JSON.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,11 @@ struct Dialogue {
   [[nodiscard]] int status() const { return error.empty() ? 0 : 1; }
 };
 
-/// The environment each session runs in: guessing's is won against its README secret.
+/// The secret that `program`'s sessions are won against: guessing's README secret; none for the
+/// programs that draw none.
+std::optional<int> secret_of(const std::string& program);
+
+/// The environment each session of `program` runs in, in which it draws its secret.
 std::vector<std::string> environment_of(const std::string& program);
 
 /// A dialogue learnt from its program, and where it first differs from the README, "" when it

@@ -485,7 +485,7 @@ function faults(browser, place, engine) {
       ['plain', 'lang=FR', 'fr', 'Relancer'],
       ['plain', 'lang=fr-FR', 'fr', 'Relancer'],
       ['plain', 'lang=en', 'en', 'Run again'],
-      ['plain', 'lang=constructor', 'en', 'Run again'],
+      ['french', 'lang=constructor', 'fr', 'Relancer'],
       ['french', '', 'fr', 'Relancer'],
       ['french', 'lang=en', 'en', 'Run again'],
     ]) {
