@@ -1,12 +1,16 @@
-// What the user types, as an xterm.js addon: keys, pastes, and text that an on-screen keyboard,
-// dictation or an input method enters without a key press. The line is edited here (line_editor.js)
-// and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D sends a partial
-// line (on an empty one, the end of input), Ctrl-C interrupts and drops what was typed ahead.
-// A long paste is taken a slice at a time, one slice a turn of the page's thread, so that the
-// page stays responsive and Ctrl-C gets through. Ctrl-Backspace and Alt-Backspace,
-// which the terminal sends as Ctrl-H and Escape then Delete, erase a word as Ctrl-W does, which
-// browsers keep to close the tab. The echo of a whole paste goes to
-// the screen at once, before anything the program answers.
+// What the user types, as an xterm.js addon. Text comes from the terminal's input field, whatever
+// put it there: a key, an on-screen keyboard (whose keys Android reports as keyCode 229), an input
+// method's composition, a correction, dictation. The field holds the end of the line being typed,
+// as shown (a tab as a space: WebKit's field loses a tab at its end), so that a keyboard sees the
+// word it corrects; each change of the field is made to the line, so that it is taken once however
+// many events announce it. The keys that edit or control (Enter, Backspace, Tab, Ctrl- and Alt-
+// keys) come from the terminal, which never takes a key that types text. The line is edited here
+// (line_editor.js) and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D
+// sends a partial line (on an empty one, the end of input), Ctrl-C interrupts and drops what was
+// typed ahead. Ctrl-Backspace and Alt-Backspace, which the terminal sends as Ctrl-H and Escape then
+// Delete, erase a word as Ctrl-W does, which browsers keep to close the tab. A paste is taken a
+// slice at a time, one slice a turn of the page's thread, so that the page stays responsive and
+// Ctrl-C gets through; its echo goes to the screen at once, before anything the program answers.
 import { LineEditor } from './line_editor.js';
 
 const encoder = new TextEncoder();
@@ -15,12 +19,34 @@ const altBackspace = '\x1b\x7f';
 const interrupt = '\x03';
 const slice = 1024; // characters of a paste taken in one turn of the page's thread
 
+// Keys whose default would move the field's caret or erase in it, where the terminal takes them.
+const caretKeys = [
+  'Backspace',
+  'Delete',
+  'ArrowLeft',
+  'ArrowRight',
+  'ArrowUp',
+  'ArrowDown',
+  'Home',
+  'End',
+];
+const fieldContext = 256; // characters at the end of the line that the field holds
+
+// Whether `event` types text into the field: a key of one character with no modifier but Shift, or
+// a key that an input method or an on-screen keyboard handles.
+const typesText = (event) =>
+  event.keyCode === 229 ||
+  event.isComposing ||
+  ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey);
+
 export class LineInput {
   line = new LineEditor();
   disposables = [];
   escaped = false; // the last key was Escape
   unread = ''; // what was typed or pasted and is still to be taken
   taking = false; // whether a turn to take more of it is to come
+  composing = false; // whether an input method composes text in the field
+  inField = ''; // what the field held when the line last took its changes in
 
   // program: { listening(), send(bytes), interrupt() }, the run that the typing is for.
   constructor(program) {
@@ -29,9 +55,10 @@ export class LineInput {
 
   activate(terminal) {
     this.terminal = terminal;
+    this.field = terminal.textarea;
     this.disposables.push(terminal.onData((keys) => this.type(keys)));
-    terminal.attachCustomKeyEventHandler((event) => this.leftToBrowser(event));
-    this.listenForText(terminal.textarea);
+    terminal.attachCustomKeyEventHandler((event) => this.forTerminal(event));
+    this.followField(terminal.element);
   }
 
   dispose() {
@@ -43,6 +70,7 @@ export class LineInput {
   clear() {
     this.line.take();
     this.unread = '';
+    this.showLineInField();
   }
 
   type(keys) {
@@ -51,6 +79,7 @@ export class LineInput {
     }
     if (keys === altBackspace) {
       this.terminal.write(this.line.eraseWord());
+      this.showLineInFieldSoon();
     } else if (keys === interrupt) {
       this.unread = '';
       this.take(keys);
@@ -78,6 +107,7 @@ export class LineInput {
 
   // Edits the line with `keys`, and echoes them.
   take(keys) {
+    this.showLineInFieldSoon();
     let echo = '';
     for (const key of keys) {
       if (key === '\r' || key === '\n') {
@@ -103,45 +133,90 @@ export class LineInput {
     this.terminal.write(echo);
   }
 
-  // Escape, then Tab, leaves the terminal, Ctrl-V pastes, and Ctrl-C (or Ctrl-Shift-C) over a
-  // selection copies it: the browser does all three, unless the terminal takes the key.
-  leftToBrowser(event) {
+  // Which key events the terminal handles: a key that edits or controls, never one that types text
+  // (the field takes it), nor one left to the browser: Escape, then Tab, leaves the terminal,
+  // Ctrl-V pastes, and Ctrl-C (or Ctrl-Shift-C) over a selection copies it. The terminal's keys
+  // leave the field as it is: the line changes, and the field follows it.
+  forTerminal(event) {
     if (event.type !== 'keydown') {
-      return true;
+      return event.type !== 'keypress';
     }
     const leaving = this.escaped && event.key === 'Tab';
     this.escaped = event.key === 'Escape';
+    if (typesText(event)) {
+      return false;
+    }
     const control = event.ctrlKey && !event.altKey;
     const pasting = control && !event.shiftKey && event.key === 'v';
     const copying = control && event.key.toLowerCase() === 'c' && this.terminal.hasSelection();
-    return !leaving && !pasting && !copying;
+    if (leaving || pasting || copying) {
+      return false;
+    }
+    if (caretKeys.includes(event.key)) {
+      event.preventDefault();
+    }
+    return true;
   }
 
-  // In screen-reader mode the terminal hands on only the text that a key press typed; text from an
-  // on-screen keyboard, dictation or a word's correction arrives without one, and is taken here,
-  // as are the line breaks that some of them enter.
-  listenForText(field) {
-    let keyPressed = false;
-    const listen = (type, handler, capture) => {
-      field.addEventListener(type, handler, capture);
-      this.disposables.push({ dispose: () => field.removeEventListener(type, handler, capture) });
+  // Takes in what changes in the field, and a paste (the terminal's own listeners, which would
+  // take the field's composition and leave the pasted text in the field too, never see either).
+  followField(element) {
+    const listen = (type, handler, target = element, capture = true) => {
+      target.addEventListener(type, handler, capture);
+      this.disposables.push({ dispose: () => target.removeEventListener(type, handler, capture) });
     };
-    listen('keydown', () => (keyPressed = false), true);
-    listen('keypress', () => (keyPressed = true), true);
-    listen('input', (event) => {
-      const typedByKey = keyPressed;
-      keyPressed = false;
-      if (typedByKey || event.isComposing) {
-        return;
-      }
-      if (
-        ['insertText', 'insertReplacementText'].includes(event.inputType) &&
-        event.data !== null
-      ) {
-        this.type(event.data);
-      } else if (['insertLineBreak', 'insertParagraph'].includes(event.inputType)) {
-        this.type('\r');
-      }
+    listen('compositionstart', (event) => {
+      event.stopPropagation();
+      this.composing = true;
     });
+    listen('compositionupdate', (event) => event.stopPropagation());
+    listen('compositionend', (event) => {
+      event.stopPropagation();
+      this.composing = false;
+      this.takeFieldChange();
+    });
+    listen('paste', (event) => {
+      event.preventDefault();
+      event.stopPropagation();
+      this.terminal.paste(event.clipboardData?.getData('text/plain') ?? '');
+    });
+    listen('input', () => this.takeFieldChange(), this.field, false);
+  }
+
+  // Makes the field's change since it was last taken in to the line: the line's end, which the
+  // field showed, is erased back to where the field first changed, and the field's new text typed.
+  takeFieldChange() {
+    const { value } = this.field;
+    if (!this.program.listening()) {
+      this.showLineInField(); // no program to talk to: the field is emptied
+      return;
+    }
+    if (value === this.inField) {
+      return;
+    }
+    let same = 0;
+    while (same < value.length && value[same] === this.inField[same]) {
+      same += 1;
+    }
+    const { echo, before } = this.line.eraseEnd(this.inField.length - same);
+    this.inField = value;
+    this.terminal.write(echo);
+    this.type(before + value.slice(same));
+  }
+
+  // Puts the end of the line in the field once the terminal has done with it (it empties the field
+  // after a paste), unless an input method composes there.
+  showLineInFieldSoon() {
+    queueMicrotask(() => this.showLineInField());
+  }
+
+  showLineInField() {
+    if (this.composing) {
+      return;
+    }
+    this.inField = this.line.shownTail(fieldContext);
+    if (this.field.value !== this.inField) {
+      this.field.value = this.inField;
+    }
   }
 }

@@ -1,12 +1,15 @@
 // The line a user types, edited as a terminal's line discipline edits it: Backspace erases a
 // character, Ctrl-U the line, Ctrl-W (or Ctrl-Backspace, Alt-Backspace) the last word with the
-// blanks before it. The program never sees the edits, only the line once it is sent. Each edit
+// blanks before it; a field that an on-screen keyboard or an input method edits changes it as a whole
+// (eraseEnd). The program never sees the edits, only the line once it is sent. Each edit
 // answers what to echo on the screen. What Backspace erases is what the terminal drew in one cell:
 // a character with the marks and selectors that joined it, as wide as widths.js says.
 import { widths } from './widths.js';
 
 const erase = '\b \b';
 const blank = (text) => text === ' ' || text === '\t';
+// A tab is white space to the programs and shows as a space.
+const shown = (text) => text.replaceAll('\t', ' ');
 
 export class LineEditor {
   cells = []; // { text, columns, properties }: what each cell, or pair of cells, holds
@@ -19,7 +22,6 @@ export class LineEditor {
     return this.cells.length === 0;
   }
 
-  // A tab is white space to the programs and shows as a space.
   insert(character) {
     const last = this.cells.at(-1);
     const properties = widths.charProperties(character.codePointAt(0), last?.properties ?? 0);
@@ -31,7 +33,7 @@ export class LineEditor {
     } else {
       this.cells.push({ text: character, columns, properties });
     }
-    return character === '\t' ? ' ' : character;
+    return shown(character);
   }
 
   eraseCharacter() {
@@ -51,6 +53,41 @@ export class LineEditor {
       end -= 1;
     }
     return this.eraseLast(this.cells.length - end);
+  }
+
+  // Erases the last `length` code units of the line, by whole cells (a field that an on-screen
+  // keyboard edits can change a mark without its letter): answers the echo, and the text of the
+  // erased cells before those units, to be inserted again.
+  eraseEnd(length) {
+    let kept = this.cells.length;
+    let erasedLength = 0;
+    while (kept > 0 && erasedLength < length) {
+      kept -= 1;
+      erasedLength += this.cells[kept].text.length;
+    }
+    const erased = this.cells
+      .slice(kept)
+      .map(({ text }) => text)
+      .join('');
+    const echo = this.eraseLast(this.cells.length - kept);
+    return { echo, before: erased.slice(0, Math.max(0, erasedLength - length)) };
+  }
+
+  // The last cells of the line as the screen shows them, `length` code units of them or a little
+  // more, so that no character is cut.
+  shownTail(length) {
+    let first = this.cells.length;
+    let tailLength = 0;
+    while (first > 0 && tailLength < length) {
+      first -= 1;
+      tailLength += this.cells[first].text.length;
+    }
+    return shown(
+      this.cells
+        .slice(first)
+        .map(({ text }) => text)
+        .join(''),
+    );
   }
 
   // Empties the editor and answers the line it held.

@@ -30,6 +30,9 @@ if (available.length === 0) {
 const json = (tool) => JSON.parse(execFileSync(tool, { encoding: 'utf8' }));
 const expected = json(process.env.EXPECTED_TEXTS);
 const { sessions } = json(process.env.README_DIALOGUES);
+const { fixtures: keyboards } = JSON.parse(
+  await readFile(new URL('keyboards.json', import.meta.url), 'utf8'),
+);
 // A text as the terminal shows its first line.
 const shownLine = (text) => asShown(text).lines[0];
 // The first session of `program`, its sample, and what it types at its first prompt.
@@ -207,6 +210,85 @@ function enterText(tab, text) {
   return tab.evaluate((words) => document.execCommand('insertText', false, words), text);
 }
 
+// Plays a keyboard's recorded `events` on the terminal's field. A script's events have no default
+// action, so this does what the browser does by default: an input event edits the field's value
+// before it is dispatched, unless a listener prevented the key or the beforeinput it comes from.
+// Each key and each composition comes in a task of its own, as a keyboard's do, so that what the
+// page leaves to a later task runs between them.
+async function playKeyboard(events) {
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+  const field = window.emulator.textarea;
+  let prevented = false;
+  let composition = null; // { start, length } of the text an input method composes
+  const replace = (start, end, data) => {
+    field.value = field.value.slice(0, start) + data + field.value.slice(end);
+    field.setSelectionRange(start + data.length, start + data.length);
+  };
+  const before = () => field.value.slice(0, field.selectionStart);
+  const edits = {
+    insertText: ({ data }) => replace(field.selectionStart, field.selectionEnd, data),
+    insertLineBreak: () => replace(field.selectionStart, field.selectionEnd, '\n'),
+    insertCompositionText: ({ data }) => {
+      composition ??= { start: field.selectionStart, length: 0 };
+      replace(composition.start, composition.start + composition.length, data);
+      composition.length = data.length;
+    },
+    insertReplacementText: ({ data, replaces }) => {
+      const start = before().lastIndexOf(replaces);
+      replace(start, start + replaces.length, data);
+    },
+    deleteContentBackward: () => {
+      const erased = [...before()].at(-1) ?? '';
+      replace(field.selectionStart - erased.length, field.selectionStart, '');
+    },
+    deleteWordBackward: () =>
+      replace(before().replace(/\S*\s*$/u, '').length, field.selectionStart, ''),
+  };
+  const keyEvent = (type, { keyCode, charCode = 0, ...init }) => {
+    const event = new KeyboardEvent(type, { ...init, bubbles: true, cancelable: true });
+    const legacy = { keyCode, which: keyCode, charCode };
+    Object.entries(legacy).forEach(([name, value]) =>
+      Object.defineProperty(event, name, { value }),
+    );
+    return event;
+  };
+  let previous = null;
+  for (const [type, init] of events) {
+    if (type === 'keydown' || (type === 'compositionstart' && previous !== 'keydown')) {
+      await nextTask();
+    }
+    previous = type;
+    if (type.startsWith('key')) {
+      if (type !== 'keypress' || !prevented) {
+        // A key whose keydown was prevented has no keypress.
+        prevented = !field.dispatchEvent(keyEvent(type, init)) && type !== 'keyup';
+      }
+    } else if (type.startsWith('composition')) {
+      if (type === 'compositionstart') {
+        composition = { start: field.selectionStart, length: 0 };
+      }
+      field.dispatchEvent(new CompositionEvent(type, { ...init, bubbles: true }));
+      if (type === 'compositionend') {
+        composition = null;
+      }
+    } else if (!prevented) {
+      if (type === 'input') {
+        edits[init.inputType](init);
+      }
+      const cancelable = type === 'beforeinput' && init.inputType !== 'insertCompositionText';
+      prevented = !field.dispatchEvent(
+        new InputEvent(type, { ...init, bubbles: true, cancelable }),
+      );
+    }
+  }
+}
+
+// Waits until the terminal has drawn all that was written to it: a write's callback comes once
+// the writes before it are drawn.
+function drawn(tab) {
+  return tab.evaluate(() => new Promise((resolve) => window.emulator.write('', resolve)));
+}
+
 // A paste into the terminal, as the terminal takes the browser's paste of Ctrl-V or a phone's menu
 // (a script's paste event carries no text in Firefox).
 function paste(tab, text) {
@@ -377,6 +459,7 @@ function keys(browser, place) {
       for (const character of ['😀', '©', '™', '❤', '❤\ufe0f', '☀', '↔', '‼', '漢', 'e\u0301']) {
         await enterText(tab, character);
         await tab.press('Backspace');
+        await drawn(tab);
         const shown = {
           line: (await screen(tab)).lines.at(-1),
           column: await tab.evaluate(() => window.emulator.buffer.active.cursorX),
@@ -388,6 +471,37 @@ function keys(browser, place) {
       await expectEnd(tab, 0, birthyear.answer);
     }),
   );
+  test("what a phone's keyboard enters reaches the program once, as entered", async () => {
+    // What birthyear answers each line that its README sessions type.
+    const answers = new Map(
+      sessions
+        .filter(({ program }) => program === 'birthyear')
+        .map(({ steps, ending, error, status }) => [
+          steps[0].typed.trimEnd(),
+          { status: String(status), last: shownLine(ending + error) },
+        ]),
+    );
+    for (const { keyboard, line, events } of keyboards) {
+      const tab = await open(browser(), place, 'birthyear');
+      try {
+        await settled(tab);
+        await tab.evaluate(playKeyboard, events);
+        // The line ends the program; if it never comes, the screen says what came instead.
+        await tab.waitFor(() => document.body.dataset.state === 'ended').catch(() => {});
+        const { lines } = await screen(tab);
+        assert.deepEqual(
+          { status: await status(tab), lines },
+          {
+            status: answers.get(line).status,
+            lines: [birthyear.prompt, line, answers.get(line).last],
+          },
+          keyboard,
+        );
+      } finally {
+        await tab.close();
+      }
+    }
+  });
   test(
     'a line longer than any buffer of the program reaches it whole',
     withProgram(browser, place, 'birthyear', async (tab) => {

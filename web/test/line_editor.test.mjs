@@ -42,3 +42,33 @@ test('a tab is kept in the line and echoed as a space; take() empties the editor
   editor.insert('5');
   assert.deepEqual({ line: editor.take(), empty: editor.empty }, { line: '\t5', empty: true });
 });
+
+// Each row types `typed`, then erases its last `length` code units, as a field's change asks:
+// by whole cells, giving back what lay before them in the last cell erased.
+const endErasures = [
+  { typed: 'vingy', length: 1, echo: erase(1), before: '' },
+  { typed: 'vingt', length: 0, echo: '', before: '' },
+  { typed: '2e\u0301', length: 1, echo: erase(1), before: 'e' },
+  { typed: '2😀', length: 1, echo: erase(2), before: '\ud83d' },
+  { typed: '2\t0', length: 2, echo: erase(2), before: '' },
+  { typed: '2', length: 3, echo: erase(1), before: '' },
+];
+
+test('the end of a line is erased by whole cells, and what they held before it given back', () => {
+  for (const { typed, length, echo, before } of endErasures) {
+    const editor = new LineEditor();
+    Array.from(typed).forEach((character) => editor.insert(character));
+    const line = editor.text;
+    assert.deepEqual(editor.eraseEnd(length), { echo, before }, `${typed} less ${length}`);
+    assert.equal(editor.text + before, line.slice(0, Math.max(0, line.length - length)));
+  }
+});
+
+test('the tail of a line is whole characters as shown, at least as long as asked', () => {
+  const editor = new LineEditor();
+  Array.from('a\tb😀e\u0301').forEach((character) => editor.insert(character));
+  assert.deepEqual(
+    [0, 1, 2, 3, 4, 99].map((length) => editor.shownTail(length)),
+    ['', 'e\u0301', 'e\u0301', '😀e\u0301', '😀e\u0301', 'a b😀e\u0301'],
+  );
+});
