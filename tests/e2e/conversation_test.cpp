@@ -5,16 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "checker/process.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
-#include "process.hpp"
-#include "sessions.hpp"
+#include "session_play.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::Conversation;
-using testing_support::LaunchOptions;
+using checker::Conversation;
+using checker::LaunchOptions;
 
 using namespace expected;
 
@@ -31,7 +31,7 @@ TEST_P(EveryProgramConversation, InputTypedAheadIsAnsweredWithoutWaiting) {
     const std::string& first_prompt = session.exchanges.front().shown;
     typed_ahead = {{{first_prompt, session.input()}}, session.output().substr(first_prompt.size())};
   }
-  sessions::play(program, typed_ahead, sessions::environment_of(program));
+  sessions::play(program, typed_ahead, programs::environment_of(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversations, EveryProgramConversation,

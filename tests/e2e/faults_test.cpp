@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "checker/process.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
-#include "process.hpp"
-#include "sessions.hpp"
+#include "session_play.hpp"
 
 namespace {
 
-using testing_support::InputSource;
-using testing_support::run_program;
-using testing_support::RunOptions;
+using checker::InputSource;
+using checker::run_program;
+using checker::RunOptions;
 using namespace expected;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -93,7 +93,7 @@ TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
     SCOPED_TRACE(why);
     RunOptions options;
     options.input_source = source;
-    options.environment = sessions::environment_of(program);
+    options.environment = programs::environment_of(program);
     const auto result = run_program(programs::command(program), options);
     if (dialogue.exchanges.empty()) {
       EXPECT_EQ(result.out, dialogue.ending);
@@ -118,7 +118,7 @@ TEST_P(EveryProgramFault, AFailingCloseIsReportedLikeAFailedWrite) {
   ASSERT_FALSE(HasFailure());
   RunOptions options;
   options.input = dialogue.input();
-  options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1", sessions::environment_of(program));
+  options.environment = with_fault("FAULT_CLOSE_STDOUT_EIO=1", programs::environment_of(program));
   const auto result = run_program(programs::command(program), options);
   EXPECT_EQ(result.out, dialogue.output());
   EXPECT_EQ(result.err, error_line(program, write_failure("Input/output error")));
@@ -221,7 +221,7 @@ TEST(ErrorLine, ShortensANameTooLongForTheLine) {
 // A reader that quits early: POSIX stops the program with SIGPIPE, as it stops cat; Windows and
 // WASI have no such signal, and the write fails like any other.
 TEST(ClosedPipe, StopsTheProgramAsItStopsOthers) {
-  testing_support::Conversation program(programs::command("birthyear"));
+  checker::Conversation program(programs::command("birthyear"));
   EXPECT_EQ(program.read_exactly(birthyear_prompt), birthyear_prompt);
   program.stop_reading();
   program.send("20\n");

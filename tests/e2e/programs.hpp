@@ -9,12 +9,14 @@
 //                             WebAssembly modules (".wasm")
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "process.hpp"
+#include "checker/process.hpp"
+#include "checker/sessions.hpp"
 
 namespace programs {
 
@@ -50,9 +52,9 @@ inline bool wasi() { return system() == "WASI"; }
 inline bool can_preload() { return !windows() && !wasi(); }
 
 /// The command that starts program `name`.
-inline testing_support::Command command(std::string_view name) {
+inline checker::Command command(std::string_view name) {
   const char* folder = std::getenv("CONSOLE_PROGRAMS_DIR");
-  testing_support::Command command = words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
+  checker::Command command = words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
   command.push_back(std::string(folder != nullptr ? folder : PROGRAMS_DIR) + "/" +
                     std::string(name) +
                     (windows() ? ".exe"
@@ -76,6 +78,17 @@ inline std::vector<std::string> playing_against(int secret) {
     return {chosen};
   }
   return {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH, chosen};
+}
+
+/// The environment each session of `program` runs in, in which it draws its README secret.
+inline std::vector<std::string> environment_of(const std::string& program) {
+  const std::optional<int> secret = sessions::secret_of(program);
+  return secret ? playing_against(*secret) : std::vector<std::string>{};
+}
+
+/// `program` as the reference that its sessions are learnt from.
+inline sessions::Reference reference(const std::string& program) {
+  return {command(program), environment_of(program)};
 }
 
 }  // namespace programs

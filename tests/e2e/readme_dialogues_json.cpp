@@ -4,7 +4,8 @@
 #include <iostream>
 #include <vector>
 
-#include "sessions.hpp"
+#include "checker/sessions.hpp"
+#include "programs.hpp"
 
 int main() {
   const std::vector<sessions::Session> all = sessions::readme_sessions();
@@ -14,7 +15,7 @@ int main() {
   }
   std::vector<sessions::Dialogue> dialogues;
   for (const sessions::Session& session : all) {
-    sessions::Learnt learnt = sessions::learn(session);
+    sessions::Learnt learnt = sessions::learn(session, programs::reference(session.program));
     if (!learnt.difference.empty()) {
       std::cerr << "readme_dialogues_json: " << learnt.difference << "\n";
       return 1;

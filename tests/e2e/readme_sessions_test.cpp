@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "each_program.hpp"
-#include "sessions.hpp"
+#include "session_play.hpp"
 
 namespace {
 
@@ -24,9 +24,9 @@ TEST_P(ReadmeSession, PlaysAsTheReadmeShowsIt) {
       continue;
     }
     SCOPED_TRACE("the session at README.md:" + std::to_string(session.first_line));
-    const sessions::Learnt learnt = sessions::learn(session);
+    const sessions::Learnt learnt = sessions::learn(session, programs::reference(session.program));
     ASSERT_TRUE(learnt.difference.empty()) << learnt.difference;
-    sessions::play(program, learnt.dialogue, sessions::environment_of(program));
+    sessions::play(program, learnt.dialogue, programs::environment_of(program));
   }
 }
 

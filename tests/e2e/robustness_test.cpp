@@ -20,15 +20,15 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/process.hpp"
 #include "each_program.hpp"
 #include "exact_decimal.hpp"
 #include "expected_texts.hpp"
-#include "process.hpp"
 
 namespace {
 
-using testing_support::run_program;
-using testing_support::RunOptions;
+using checker::run_program;
+using checker::RunOptions;
 
 constexpr std::string_view white_space = " \t\n\v\f\r";
 constexpr std::string_view digits = "0123456789";

@@ -1,18 +1,19 @@
-// The sessions' dialogues in the tests: learnt, or played, with each difference a test failure.
+#include "session_play.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "process.hpp"
+#include "checker/play.hpp"
+#include "checker/report.hpp"
 #include "programs.hpp"
-#include "sessions.hpp"
 
 namespace sessions {
 
 Dialogue dialogue_of(const std::string& program) {
   for (const Session& session : readme_sessions()) {
     if (session.program == program) {
-      Learnt learnt = learn(session);
+      Learnt learnt = learn(session, programs::reference(program));
       if (!learnt.difference.empty()) {
         ADD_FAILURE() << learnt.difference;
       }
@@ -26,20 +27,13 @@ Dialogue dialogue_of(const std::string& program) {
 void play(const std::string& program, const Dialogue& dialogue,
           const std::vector<std::string>& environment) {
   using namespace std::chrono_literals;
-  testing_support::LaunchOptions options;
+  checker::LaunchOptions options;
   options.environment = environment;
-  testing_support::Conversation conversation(programs::command(program), options);
-  for (const Exchange& exchange : dialogue.exchanges) {
-    SCOPED_TRACE("before typing " + testing::PrintToString(exchange.typed));
-    EXPECT_EQ(conversation.read_exactly(exchange.shown), exchange.shown);
-    EXPECT_EQ(conversation.read_for(50ms), "") << "written before the input it answers";
-    conversation.send(exchange.typed);
-  }
-  EXPECT_EQ(conversation.read_exactly(dialogue.ending), dialogue.ending);
-  const auto result = conversation.wait(5s);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, dialogue.error);
-  EXPECT_EQ(result.status, dialogue.status());
+  const checker::Limits limits{.answer = 5s};  // room for the emulators that run other systems
+  const checker::Verdict verdict =
+      checker::play(programs::command(program), dialogue, options, limits);
+  EXPECT_TRUE(verdict.passed()) << checker::departure_text(verdict, dialogue, limits,
+                                                           checker::Language::english);
 }
 
 }  // namespace sessions

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "checker/process.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
-#include "process.hpp"
 
 namespace {
 
-using testing_support::OutputTarget;
-using testing_support::run_program;
-using testing_support::RunOptions;
+using checker::OutputTarget;
+using checker::run_program;
+using checker::RunOptions;
 using namespace expected;
 
 struct Transcript {

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "checker/json.hpp"
 #include "expected_texts.hpp"
-#include "json.hpp"
 
 int main() {
   using namespace expected;

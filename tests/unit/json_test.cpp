@@ -1,4 +1,4 @@
-#include "json.hpp"
+#include "checker/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+namespace checker {
 
 /// Where the child's standard input comes from: a pipe that carries `RunOptions::input`, the
 /// root directory (which cannot be read), or nowhere.
@@ -44,6 +44,7 @@ struct RunResult {
   std::string out;
   std::string err;
   int status = -1;                        // exit status, or 128 + signal number
+  int signal = 0;                         // the signal that killed the child, 0 for none
   bool timed_out = false;                 // killed after the timeout
   std::chrono::microseconds cpu_time{0};  // user and system time the child used
 };
@@ -71,9 +72,14 @@ class Conversation {
   /// program that writes something else stops the wait at once.
   std::string read_exactly(std::string_view expected,
                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
-  /// Reads whatever standard output brings within `wait`.
-  std::string read_for(std::chrono::milliseconds wait);
+  /// Reads whatever standard output brings within `wait`, `most` bytes at most (a little more
+  /// when they come at once).
+  std::string read_for(std::chrono::milliseconds wait, std::size_t most = std::string::npos);
+  /// Whether standard output has ended: the program closed it, or ended.
+  [[nodiscard]] bool output_ended() const { return output_ < 0; }
   void send(std::string_view text);
+  /// Ends standard input.
+  void end_input();
   /// Closes this end of the program's standard output, as a reader that quits early does.
   void stop_reading();
   /// Ends standard input, collects the rest of the output and the exit status.
@@ -95,4 +101,4 @@ class Conversation {
   std::string unread_;
 };
 
-}  // namespace testing_support
+}  // namespace checker

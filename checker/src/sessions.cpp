@@ -1,15 +1,13 @@
-#include "sessions.hpp"
+#include "checker/sessions.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string_view>
 
+#include "checker/json.hpp"
 #include "console/encoding.hpp"
-#include "expected_texts.hpp"
-#include "json.hpp"
-#include "process.hpp"
-#include "programs.hpp"
+#include "console/failure.hpp"
 
 namespace sessions {
 
@@ -38,14 +36,42 @@ std::string side_by_side(const std::string& first_label, const std::string& firs
          json::quoted(second);
 }
 
+// What a dialogue is learnt for: what the program may write, and what is typed where it waits.
+class Script {
+ public:
+  Script() = default;
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+  virtual ~Script() = default;
+
+  // The program wrote `line` (its own bytes), unfinished when no line end followed. False, with
+  // the difference kept, when the script has something else there.
+  virtual bool program_writes(std::string_view line, bool unfinished) = 0;
+  // The line typed where the program waits; none once the script has ended.
+  virtual std::optional<std::string> user_types() = 0;
+  // The program ended: so must the script.
+  virtual void program_ended() = 0;
+  // Where the program waits for input after the script has ended.
+  [[nodiscard]] virtual std::string ended() const = 0;
+  // Whether the input ends, rather than the program waiting, once the script has ended.
+  [[nodiscard]] virtual bool input_ends() const = 0;
+
+  // Where the program first differed from the script, "" while it has not.
+  [[nodiscard]] const std::string& difference() const { return difference_; }
+
+ protected:
+  void differ(std::string difference) { difference_ = std::move(difference); }
+
+ private:
+  std::string difference_;
+};
+
 // A session's lines, taken in turn as the program's screen unfolds.
-class SessionWalk {
+class SessionWalk final : public Script {
  public:
   explicit SessionWalk(const Session& session) : session_(session) {}
 
-  // The program wrote `line` (its own bytes), unfinished when no line end followed. False, with
-  // the difference kept, when the README shows something else there.
-  bool program_writes(std::string_view line, bool unfinished) {
+  bool program_writes(std::string_view line, bool unfinished) override {
     std::string shown = console::windows_1252_to_utf8(line);
     shown += unfinished ? unfinished_mark : "";
     enter_elision();
@@ -56,22 +82,20 @@ class SessionWalk {
       eliding_ = false;
     }
     if (next_ == lines().size()) {
-      difference_ =
-          side_by_side(where_last_taken() + " ends the session", "", "the program goes on", shown);
+      differ(
+          side_by_side(where_last_taken() + " ends the session", "", "the program goes on", shown));
       return false;
     }
     if (lines()[next_] != shown) {
-      difference_ =
-          side_by_side(where(next_) + " shows", lines()[next_], "the program writes", shown);
+      differ(side_by_side(where(next_) + " shows", lines()[next_], "the program writes", shown));
       return false;
     }
     ++next_;
     return true;
   }
 
-  // The line typed where the program waits: the README's next one, or the answer to a prompt
-  // left out; none once the session has ended.
-  std::optional<std::string> user_types() {
+  // The README's next line, or the answer to a prompt left out.
+  std::optional<std::string> user_types() override {
     enter_elision();
     if (eliding_) {
       return std::string(elided_answer);
@@ -82,22 +106,23 @@ class SessionWalk {
     return lines()[next_++];
   }
 
-  // The program ended: so must the session.
-  void program_ended() {
+  void program_ended() override {
     if (eliding_ || next_ < lines().size()) {
       const std::size_t line = std::min(next_, lines().size() - 1);
-      difference_ =
-          side_by_side(where(line) + " shows", lines()[line], "the program has ended", "");
+      differ(side_by_side(where(line) + " shows", lines()[line], "the program has ended", ""));
     }
   }
 
-  // Where the program first differed from the session, "" while it has not.
-  [[nodiscard]] const std::string& difference() const { return difference_; }
+  [[nodiscard]] std::string ended() const override {
+    return where_last_taken() + " ends the session";
+  }
 
+  [[nodiscard]] bool input_ends() const override { return false; }
+
+ private:
   // The README's place of the line the walk took last.
   [[nodiscard]] std::string where_last_taken() const { return where(next_ > 0 ? next_ - 1 : 0); }
 
- private:
   [[nodiscard]] const std::vector<std::string>& lines() const { return session_.lines; }
 
   [[nodiscard]] std::string where(std::size_t line) const { return place_of(session_, line); }
@@ -112,11 +137,36 @@ class SessionWalk {
   const Session& session_;
   std::size_t next_ = 0;
   bool eliding_ = false;
-  std::string difference_;
 };
 
-// Takes each line of `written` in turn; false once one differs from the session.
-bool take_lines(SessionWalk& walk, std::string_view written) {
+// Lines typed in turn, whatever the program writes, then the end of input.
+class TypedLines final : public Script {
+ public:
+  explicit TypedLines(const std::vector<std::string>& lines) : lines_(lines) {}
+
+  bool program_writes(std::string_view /*line*/, bool /*unfinished*/) override { return true; }
+
+  std::optional<std::string> user_types() override {
+    return next_ < lines_.size() ? std::optional(lines_[next_++]) : std::nullopt;
+  }
+
+  void program_ended() override {
+    if (next_ < lines_.size()) {
+      differ("the program ended before " + json::quoted(lines_[next_]) + " was typed");
+    }
+  }
+
+  [[nodiscard]] std::string ended() const override { return "all lines are typed"; }
+
+  [[nodiscard]] bool input_ends() const override { return true; }
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+};
+
+// Takes each line of `written` in turn; false once one differs from the script.
+bool take_lines(Script& walk, std::string_view written) {
   while (!written.empty()) {
     const std::size_t end = written.find('\n');
     if (end == std::string_view::npos) {
@@ -157,14 +207,18 @@ std::optional<int> secret_of(const std::string& program) {
   return program == "guessing" ? std::optional<int>(readme::guessing_secret) : std::nullopt;
 }
 
-std::vector<std::string> environment_of(const std::string& program) {
-  const std::optional<int> secret = secret_of(program);
-  return secret ? programs::playing_against(*secret) : std::vector<std::string>{};
+namespace {
+
+// What the programs write on standard error when they wait for more input than they were given.
+bool asks_for_more(const checker::RunResult& result) {
+  const std::string end_of_input =
+      console::unreadable_reason("", console::ReadStatus::end_of_input, "") + "\n";
+  return result.status != 0 && result.err.ends_with(end_of_input);
 }
 
-Learnt learn(const Session& session) {
-  const std::string& program = session.program;
-  SessionWalk walk(session);
+// The dialogue that `reference` holds with `script`.
+Learnt learn(Script& script, const Reference& reference) {
+  const std::string program = reference.command.back();
   Learnt learnt;
   Dialogue& dialogue = learnt.dialogue;
   const auto stop = [&learnt](std::string difference) {
@@ -174,38 +228,53 @@ Learnt learn(const Session& session) {
   std::string input;
   std::string written;
   for (int run = 0; run < most_runs; ++run) {
-    testing_support::RunOptions options;
+    checker::RunOptions options;
     options.input = input;
-    options.environment = environment_of(program);
-    const auto result = testing_support::run_program(programs::command(program), options);
+    options.environment = reference.environment;
+    const auto result = checker::run_program(reference.command, options);
     if (!result.out.starts_with(written)) {
       return stop(program + " wrote " + json::quoted(result.out) + " given " + json::quoted(input) +
                   ", not what it wrote given less");
     }
     const std::string fresh = result.out.substr(written.size());
-    if (!take_lines(walk, fresh)) {
-      return stop(walk.difference());
+    if (!take_lines(script, fresh)) {
+      return stop(script.difference());
     }
-    const bool asks_for_more =
-        result.status != 0 && result.err.ends_with(expected::end_of_input + "\n");
-    if (!asks_for_more) {
+    if (!asks_for_more(result)) {
       dialogue.ending = fresh;
       dialogue.error = result.err;
-      if (take_lines(walk, result.err)) {
-        walk.program_ended();
+      if (take_lines(script, result.err)) {
+        script.program_ended();
       }
-      return stop(walk.difference());
+      return stop(script.difference());
     }
-    const std::optional<std::string> typed = walk.user_types();
+    const std::optional<std::string> typed = script.user_types();
+    if (!typed && script.input_ends()) {
+      dialogue.ending = fresh;
+      dialogue.error = result.err;
+      dialogue.input_ends = true;
+      return learnt;
+    }
     if (!typed) {
-      return stop(walk.where_last_taken() + " ends the session, but " + program +
-                  " waits for input");
+      return stop(script.ended() + ", but " + program + " waits for input");
     }
     dialogue.exchanges.push_back({fresh, *typed + "\n"});
     input += dialogue.exchanges.back().typed;
     written = result.out;
   }
   return stop(program + " still waits for input after " + std::to_string(most_runs) + " lines");
+}
+
+}  // namespace
+
+Learnt learn(const Session& session, const Reference& reference) {
+  SessionWalk walk(session);
+  return learn(walk, reference);
+}
+
+Learnt learn(const std::vector<std::string>& lines, const Reference& reference) {
+  TypedLines typed(lines);
+  return learn(typed, reference);
 }
 
 std::string dialogues_json(const std::vector<Session>& sessions,

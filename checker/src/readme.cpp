@@ -1,4 +1,4 @@
-#include "readme.hpp"
+#include "checker/readme.hpp"
 
 #include <algorithm>
 #include <optional>

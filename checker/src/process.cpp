@@ -1,4 +1,4 @@
-#include "process.hpp"
+#include "checker/process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-namespace testing_support {
+namespace checker {
 
 namespace {
 
@@ -114,7 +114,8 @@ void wait_for(pid_t pid, RunResult& result) {
   rusage usage{};
   while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + result.signal;
   const auto microseconds = [](const timeval& time) {
     return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
   };
@@ -275,8 +276,8 @@ std::string Conversation::read_until_enough(const std::function<bool(std::string
   return std::exchange(unread_, {});
 }
 
-std::string Conversation::read_for(std::chrono::milliseconds wait) {
-  return read_until("\x01never written\x02", wait);
+std::string Conversation::read_for(std::chrono::milliseconds wait, std::size_t most) {
+  return read_until_enough([most](std::string_view read) { return read.size() >= most; }, wait);
 }
 
 void Conversation::send(std::string_view text) {
@@ -292,10 +293,12 @@ void Conversation::send(std::string_view text) {
   }
 }
 
+void Conversation::end_input() { close_fd(input_); }
+
 void Conversation::stop_reading() { close_fd(output_); }
 
 RunResult Conversation::finish(std::chrono::milliseconds timeout) {
-  close_fd(input_);
+  end_input();
   return wait(timeout);
 }
 
@@ -319,4 +322,4 @@ RunResult Conversation::wait(std::chrono::milliseconds timeout) {
   return result;
 }
 
-}  // namespace testing_support
+}  // namespace checker

@@ -1,14 +1,16 @@
 #pragma once
 
-// The README's sample sessions (readme.hpp), read from README.md and learnt from the programs as
-// dialogues: the lines the program does not write are the ones the user typed, each at the moment
-// the program waits for input. A dialogue is also what the browser test plays, as JSON.
+// Sessions as dialogues: what a program shows before each read, and the line typed there. A
+// dialogue is learnt from a reference program, from the README's sample sessions (readme.hpp) or
+// from the lines a case types; it is what the checker plays (play.hpp) and what the browser test
+// plays, as JSON.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "readme.hpp"
+#include "checker/process.hpp"
+#include "checker/readme.hpp"
 
 namespace sessions {
 
@@ -28,49 +30,45 @@ struct Exchange {
 struct Dialogue {
   std::vector<Exchange> exchanges;
   std::string ending;
-  std::string error = {};  // standard error, "" for a session that ends with status 0
+  std::string error = {};   // standard error, "" for a session that ends with status 0
+  bool input_ends = false;  // the input ends after the last line; otherwise it stays open
 
   [[nodiscard]] std::string input() const;
   [[nodiscard]] std::string output() const;
   [[nodiscard]] int status() const { return error.empty() ? 0 : 1; }
 };
 
-/// The secret that `program`'s sessions are won against: guessing's README secret; none for the
-/// programs that draw none.
+/// The secret that `program`'s README sessions are won against: guessing's; none for the programs
+/// that draw none.
 std::optional<int> secret_of(const std::string& program);
 
-/// The environment each session of `program` runs in, in which it draws its secret.
-std::vector<std::string> environment_of(const std::string& program);
+/// A program that dialogues are learnt from, and the environment it runs in.
+struct Reference {
+  checker::Command command;
+  std::vector<std::string> environment;
+};
 
-/// A dialogue learnt from its program, and where it first differs from the README, "" when it
-/// does nowhere.
+/// A dialogue learnt from its program, and where it first differs from what it was learnt for,
+/// "" when it does nowhere.
 struct Learnt {
   Dialogue dialogue;
   std::string difference;
 };
 
-/// The dialogue of `session`, learnt from its program: each run is given the lines typed so far,
+/// The dialogue of `session`, learnt from `reference`: each run is given the lines typed so far,
 /// then the end of input, and what it writes until it asks for more (standard error too, when
 /// it stops on an error) must be the README's next lines. At the first difference, the README's
 /// line beside the program's, the dialogue is incomplete.
-Learnt learn(const Session& session);
+Learnt learn(const Session& session, const Reference& reference);
+
+/// The dialogue in which `lines` are typed, each where `reference` waits for input, then the input
+/// ends; a difference when it ends before the last.
+Learnt learn(const std::vector<std::string>& lines, const Reference& reference);
 
 /// The sessions and their dialogues as one JSON document, for people and for the browser test.
 /// Its strings are text in UTF-8: what a program shows, decoded from Windows-1252, and what is
 /// typed, sent to the program as it stands.
 std::string dialogues_json(const std::vector<Session>& sessions,
                            const std::vector<Dialogue>& dialogues);
-
-// ---- For the tests: a difference is a test failure ----
-
-/// The dialogue of the first README session of `program`, its sample; a test failure when the
-/// README shows none, or when the program does not hold it.
-Dialogue dialogue_of(const std::string& program);
-
-/// Plays `dialogue` with `program` over pipes, as a user would: each line is typed only once all
-/// that comes before it has arrived, and nothing more may arrive until it is typed; the program
-/// must then end of its own accord, standard input still open, as the dialogue does.
-void play(const std::string& program, const Dialogue& dialogue,
-          const std::vector<std::string>& environment);
 
 }  // namespace sessions

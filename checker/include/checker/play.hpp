@@ -1,0 +1,64 @@
+#pragma once
+
+// A dialogue played with a program over pipes, as a user and a grader meet it: each line is typed
+// only once all that the program shows before it has arrived, and nothing more may arrive until
+// it is typed; then the program must write its ending and end of its own accord, its standard
+// input still open. The first place where it departs from the dialogue is the verdict.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "checker/process.hpp"
+#include "checker/sessions.hpp"
+
+namespace checker {
+
+/// How long a program is given, and how much it may write beyond what is expected.
+struct Limits {
+  std::chrono::milliseconds answer{2000};  // to write what it shows before a read, or to end
+  std::chrono::milliseconds quiet{50};     // of silence, to show that it waits for input
+  std::size_t most_output = std::size_t{1} << 16U;  // bytes read beyond what is expected
+};
+
+/// Where a program departs from a dialogue.
+enum class Departure {
+  none,
+  differs,        // it writes other bytes than the dialogue's
+  late,           // what it shows before a read arrives only once the line is typed: no flush
+  early,          // it writes before the line it answers is typed
+  after_end,      // it writes more after the dialogue's ending
+  silent,         // it writes nothing more within the limit, and does not end: it waits or hangs
+  ended_early,    // it ends before the dialogue does
+  error_differs,  // its standard error is not the dialogue's
+  status,         // it ends with another exit status
+  signal,         // a signal kills it
+  does_not_end,   // it has written its ending but does not end within the limit
+};
+
+/// The verdict of a play: where the program departed, if it did, and what showed it.
+struct Verdict {
+  Departure departure = Departure::none;
+  std::size_t exchange = 0;   // the exchange where it departed; the exchanges' count for the ending
+  std::string expected = {};  // the dialogue's bytes from where the program first differs
+  std::string written = {};   // the program's bytes from there
+  std::size_t line = 1;       // where they differ in the whole output, counted from 1
+  std::size_t column = 1;
+  int status = 0;  // the exit status, or the signal's number
+
+  [[nodiscard]] bool passed() const { return departure == Departure::none; }
+};
+
+/// Plays `dialogue` with `command`, started with `options`, within `limits`.
+Verdict play(const Command& command, const sessions::Dialogue& dialogue,
+             const LaunchOptions& options, const Limits& limits = {});
+
+/// Whether a command can be started.
+enum class Startable { yes, not_found, not_executable };
+
+/// Whether `command` can be started; its program, when its name has no slash, is looked for in
+/// `path` (a PATH's directories), and `command` then names the file found.
+Startable make_startable(Command& command, const std::string& path);
+
+}  // namespace checker

@@ -1,0 +1,36 @@
+#pragma once
+
+// The checker's words, in English or in French: a session passed or failed, and where a program
+// departed from a session, with what cannot be seen made visible.
+
+#include <string>
+#include <string_view>
+
+#include "checker/play.hpp"
+#include "checker/sessions.hpp"
+
+namespace checker {
+
+enum class Language { english, french };
+
+/// French where the locale's language is French (LC_ALL, then LC_MESSAGES, then LANG, as the C
+/// library chooses), English otherwise.
+Language language_from_environment();
+
+/// `bytes` in double quotes, each byte that is not printable ASCII written as an escape: \n, \r,
+/// \t, \" and \\, otherwise \xHH; a space stays a space, which the quotes show.
+std::string visible(std::string_view bytes);
+
+/// The line that says whether session `name` passed, and when it plays this project's choice
+/// rather than the exercise (--strict), that it does.
+std::string session_line(std::string_view name, bool passed, bool projects_choice,
+                         Language language);
+
+/// Where the program departed from `dialogue`, as `verdict` has it, in a few lines.
+std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dialogue,
+                           const Limits& limits, Language language);
+
+/// The summary: how many of `count` sessions passed.
+std::string summary_line(std::size_t passed, std::size_t count, Language language);
+
+}  // namespace checker

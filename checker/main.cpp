@@ -1,0 +1,223 @@
+// The checker: plays every session of one of the programs against another program (a learner's
+// version, in any language) and compares what it writes, byte for byte, with what this
+// project's program writes. Started by ./check:
+//   check [--strict] [--format text|json] [--timeout MS] <program> <command> [arguments...]
+// Status 0 when every session passes, 1 when one fails, 2 for a misuse.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/cases.hpp"
+#include "checker/json.hpp"
+#include "checker/play.hpp"
+#include "checker/report.hpp"
+#include "checker/sessions.hpp"
+
+namespace {
+
+constexpr int misuse = 2;
+constexpr std::string_view usage =
+    "usage: ./check [--strict] [--format text|json] [--timeout MS] <program> <command> "
+    "[arguments...]\n";
+
+struct Options {
+  bool strict = false;
+  bool json = false;
+  checker::Limits limits;
+  std::string program;
+  checker::Command command;
+};
+
+// A session to play: its name, its dialogue and environment, and whether it is this project's
+// choice.
+struct Played {
+  std::string name;
+  sessions::Dialogue dialogue;
+  std::vector<std::string> environment;
+  bool projects_choice = false;
+};
+
+// The programs' names, as the build lists them.
+std::vector<std::string> program_names() {
+  std::istringstream names(PROGRAM_NAMES);
+  std::vector<std::string> all;
+  for (std::string name; names >> name;) {
+    all.push_back(name);
+  }
+  return all;
+}
+
+// The options of `arguments`, or none when they misuse the checker.
+std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
+  Options options;
+  std::size_t next = 0;
+  for (; next < arguments.size() && arguments[next].starts_with("--"); ++next) {
+    const std::string_view option = arguments[next];
+    const bool has_value = next + 1 < arguments.size();
+    if (option == "--strict") {
+      options.strict = true;
+    } else if (option == "--format" && has_value &&
+               (arguments[next + 1] == "text" || arguments[next + 1] == "json")) {
+      options.json = arguments[++next] == "json";
+    } else if (option == "--timeout" && has_value) {
+      const std::string_view value = arguments[++next];
+      long milliseconds = 0;
+      const auto [end, error] = std::from_chars(value.begin(), value.end(), milliseconds);
+      if (error != std::errc{} || end != value.end() || milliseconds <= 0) {
+        return std::nullopt;
+      }
+      options.limits.answer = std::chrono::milliseconds(milliseconds);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (arguments.size() - next < 2) {
+    return std::nullopt;
+  }
+  options.program = arguments[next];
+  options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+                         arguments.end());
+  return options;
+}
+
+// `lines` as a session's name: what is typed, line by line.
+std::string typed_name(const checker::Case& played) {
+  std::string name = "typed";
+  for (const std::string& line : played.lines) {
+    name += " " + checker::visible(line);
+  }
+  name += played.lines.empty() ? " nothing" : "";
+  for (const std::string& setting : played.environment) {
+    name += ", " + setting;
+  }
+  return name;
+}
+
+// Every session of `program` that is played, learnt from this project's program; a message and
+// none when the reference does not hold one of them.
+std::optional<std::vector<Played>> sessions_of(const Options& options) {
+  const checker::Command reference = {std::string(PROGRAMS_DIR) + "/" + options.program};
+  std::vector<Played> all;
+  for (const sessions::Session& session : sessions::readme_sessions()) {
+    if (session.program != options.program) {
+      continue;
+    }
+    sessions::Learnt learnt = sessions::learn(session, {reference, {}});
+    if (!learnt.difference.empty()) {
+      std::cerr << "check: " << learnt.difference << "\n";
+      return std::nullopt;
+    }
+    const bool projects_choice = learnt.dialogue.status() != 0;  // an error line of its own
+    all.push_back({"README.md:" + std::to_string(session.first_line),
+                   std::move(learnt.dialogue),
+                   {},
+                   projects_choice});
+  }
+  for (const checker::Case& played : checker::cases_of(options.program)) {
+    sessions::Learnt learnt = sessions::learn(played.lines, {reference, played.environment});
+    if (!learnt.difference.empty()) {
+      std::cerr << "check: " << typed_name(played) << ": " << learnt.difference << "\n";
+      return std::nullopt;
+    }
+    all.push_back({typed_name(played), std::move(learnt.dialogue), played.environment,
+                   played.projects_choice});
+  }
+  std::erase_if(all,
+                [&](const Played& played) { return played.projects_choice && !options.strict; });
+  return all;
+}
+
+// The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
+// need, and the session's settings; nothing else that the caller exported.
+std::vector<std::string> environment_for(const Played& played) {
+  std::vector<std::string> environment = played.environment;
+  for (const char* name : {"PATH", "HOME"}) {
+    if (const char* value = std::getenv(name)) {
+      environment.push_back(std::string(name) + "=" + value);
+    }
+  }
+  return environment;
+}
+
+int check_program(const Options& options) {
+  const checker::Language language = checker::language_from_environment();
+  checker::Command command = options.command;
+  const char* path = std::getenv("PATH");
+  const checker::Startable startable =
+      checker::make_startable(command, path != nullptr ? path : "");
+  if (startable != checker::Startable::yes) {
+    std::cerr << "check: " << options.command.front()
+              << (startable == checker::Startable::not_found ? ": not found\n"
+                                                             : ": cannot be run\n");
+    return misuse;
+  }
+  const std::optional<std::vector<Played>> played = sessions_of(options);
+  if (!played) {
+    return misuse;
+  }
+  std::size_t passed = 0;
+  std::string json_sessions;
+  bool described = false;
+  for (const Played& session : *played) {
+    checker::LaunchOptions launch;
+    launch.environment = environment_for(session);
+    const checker::Verdict verdict =
+        checker::play(command, session.dialogue, launch, options.limits);
+    passed += verdict.passed() ? 1U : 0U;
+    const std::string detail =
+        checker::departure_text(verdict, session.dialogue, options.limits, language);
+    if (options.json) {
+      json_sessions += std::string(json_sessions.empty() ? "" : ",") +
+                       "\n    {\"name\": " + json::quoted(session.name) +
+                       ", \"passed\": " + (verdict.passed() ? "true" : "false") +
+                       ", \"projectsChoice\": " + (session.projects_choice ? "true" : "false") +
+                       (verdict.passed() ? "" : ", \"difference\": " + json::quoted(detail)) + "}";
+      continue;
+    }
+    std::cout << checker::session_line(session.name, verdict.passed(), session.projects_choice,
+                                       language)
+              << "\n";
+    if (!verdict.passed() && !described) {
+      std::cout << detail;
+      described = true;
+    }
+  }
+  if (options.json) {
+    std::cout << "{\n  \"program\": " << json::quoted(options.program)
+              << ",\n  \"strict\": " << (options.strict ? "true" : "false")
+              << ",\n  \"sessions\": [" << json_sessions << "\n  ],\n  \"passed\": " << passed
+              << ",\n  \"count\": " << played->size() << "\n}\n";
+  } else {
+    std::cout << checker::summary_line(passed, played->size(), language) << "\n";
+  }
+  return passed == played->size() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::optional<Options> options = parse(arguments);
+  if (!options) {
+    std::cerr << usage;
+    return misuse;
+  }
+  const std::vector<std::string> names = program_names();
+  if (std::find(names.begin(), names.end(), options->program) == names.end()) {
+    std::cerr << "check: " << options->program << " is none of the programs\n" << usage;
+    return misuse;
+  }
+  if (sessions::secret_of(options->program)) {
+    std::cerr << "check: " << options->program
+              << " draws a secret at random, and is not checked yet\n";
+    return misuse;
+  }
+  return check_program(*options);
+}

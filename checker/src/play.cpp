@@ -1,0 +1,138 @@
+#include "checker/play.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+
+namespace checker {
+
+namespace {
+
+// A verdict placed where `expected` and `written`, both coming after `before` in the output,
+// first differ.
+Verdict departed(Departure departure, std::size_t exchange, std::string_view before,
+                 std::string_view expected, std::string_view written) {
+  const std::size_t same = static_cast<std::size_t>(
+      std::mismatch(expected.begin(), expected.end(), written.begin(), written.end()).first -
+      expected.begin());
+  Verdict verdict{.departure = departure,
+                  .exchange = exchange,
+                  .expected = std::string(expected.substr(same)),
+                  .written = std::string(written.substr(same))};
+  const std::string all = std::string(before) + std::string(written.substr(0, same));
+  const std::size_t last_line_end = all.rfind('\n');
+  verdict.line = 1 + static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+  verdict.column =
+      1 + (last_line_end == std::string::npos ? all.size() : all.size() - last_line_end - 1);
+  return verdict;
+}
+
+// The verdict on a program that has ended, or left its output, where `expected` was still to
+// come after `written`.
+Verdict ended(Conversation& program, const Limits& limits, std::size_t exchange,
+              std::string_view before, std::string_view expected, std::string_view written) {
+  const RunResult result = program.wait(limits.answer);
+  Verdict verdict = departed(Departure::ended_early, exchange, before, expected, written);
+  verdict.departure = result.signal != 0 ? Departure::signal : Departure::ended_early;
+  verdict.status = result.signal != 0 ? result.signal : result.status;
+  return verdict;
+}
+
+// What `exchange` shows did not come whole within the limit: the program stopped short after
+// `got`. Types the exchange's line anyway: if the rest then comes, the program had kept it
+// unflushed while it waited for the line.
+Verdict stopped_short(Conversation& program, const Limits& limits,
+                      const sessions::Dialogue& dialogue, std::size_t exchange,
+                      std::string_view before, std::string_view got) {
+  const bool ending = exchange == dialogue.exchanges.size();
+  const std::string& shown = ending ? dialogue.ending : dialogue.exchanges[exchange].shown;
+  if (program.output_ended()) {
+    return ended(program, limits, exchange, before, shown, got);
+  }
+  if (!ending) {
+    program.send(dialogue.exchanges[exchange].typed);
+    const std::string rest = shown.substr(got.size());
+    if (program.read_exactly(rest, limits.answer).starts_with(rest)) {
+      return departed(Departure::late, exchange, before, shown, got);
+    }
+  }
+  return departed(Departure::silent, exchange, before, shown, got);
+}
+
+}  // namespace
+
+Verdict play(const Command& command, const sessions::Dialogue& dialogue,
+             const LaunchOptions& options, const Limits& limits) {
+  Conversation program(command, options);
+  std::string output;  // all that the program wrote as the dialogue has it
+  const std::size_t count = dialogue.exchanges.size();
+  for (std::size_t exchange = 0; exchange <= count; ++exchange) {
+    if (exchange == count && dialogue.input_ends) {
+      program.end_input();
+    }
+    const std::string& shown =
+        exchange < count ? dialogue.exchanges[exchange].shown : dialogue.ending;
+    const std::string got = program.read_exactly(shown, limits.answer);
+    if (!got.starts_with(shown)) {
+      return shown.starts_with(got)
+                 ? stopped_short(program, limits, dialogue, exchange, output, got)
+                 : departed(Departure::differs, exchange, output, shown, got);
+    }
+    output += shown;
+    // What came with it, or comes before the line is typed, or after the ending.
+    std::string more = got.substr(shown.size());
+    if (more.empty()) {
+      more = program.read_for(exchange < count ? limits.quiet : limits.answer, limits.most_output);
+    }
+    if (!more.empty()) {
+      return departed(exchange < count ? Departure::early : Departure::after_end, exchange, output,
+                      "", more);
+    }
+    if (exchange < count) {
+      program.send(dialogue.exchanges[exchange].typed);
+    }
+  }
+  const RunResult result = program.wait(limits.answer);
+  if (result.timed_out) {
+    return {.departure = Departure::does_not_end, .exchange = count};
+  }
+  if (result.signal != 0) {
+    return {.departure = Departure::signal, .exchange = count, .status = result.signal};
+  }
+  if (result.err != dialogue.error) {
+    return departed(Departure::error_differs, count, "", dialogue.error, result.err);
+  }
+  if (result.status != dialogue.status()) {
+    return {.departure = Departure::status, .exchange = count, .status = result.status};
+  }
+  return {};
+}
+
+Startable make_startable(Command& command, const std::string& path) {
+  const auto executable_file = [](const std::string& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::access(file.c_str(), X_OK) == 0;
+  };
+  std::string& program = command.front();
+  if (program.find('/') != std::string::npos) {
+    if (executable_file(program)) {
+      return Startable::yes;
+    }
+    return ::access(program.c_str(), F_OK) == 0 ? Startable::not_executable : Startable::not_found;
+  }
+  std::istringstream directories(path);
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    const std::string file = (directory.empty() ? "." : directory) + "/" + program;
+    if (executable_file(file)) {
+      program = file;
+      return Startable::yes;
+    }
+  }
+  return Startable::not_found;
+}
+
+}  // namespace checker

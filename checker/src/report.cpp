@@ -1,0 +1,193 @@
+#include "checker/report.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "console/encoding.hpp"
+
+namespace checker {
+
+namespace {
+
+// A text in each language.
+struct Words {
+  std::string_view english;
+  std::string_view french;
+
+  [[nodiscard]] std::string in(Language language) const {
+    return std::string(language == Language::french ? french : english);
+  }
+};
+
+// `text` with each "{}" replaced, in turn, by the next of `values`.
+std::string filled(std::string text, std::initializer_list<std::string> values) {
+  for (const std::string& value : values) {
+    const std::size_t at = text.find("{}");
+    text.replace(at, 2, value);
+  }
+  return text;
+}
+
+constexpr Words passed_words{"passed", "réussie"};
+constexpr Words failed_words{"FAILED", "ÉCHOUÉE"};
+constexpr Words projects_choice_words{"(this project's choice, not the exercise's)",
+                                      "(choix de ce projet, pas de l'exercice)"};
+constexpr Words summary_words{"{} of {} sessions passed", "{} sessions réussies sur {}"};
+constexpr Words before_typing{"before {} is typed (exchange {})",
+                              "avant la saisie de {} (échange {})"};
+constexpr Words at_the_end{"at the end", "à la fin"};
+constexpr Words position{"line {}, column {} of the output", "ligne {}, colonne {} de la sortie"};
+constexpr Words expected_words{"expected", "attendu"};
+constexpr Words written_words{"written ", "écrit  "};
+constexpr Words utf8_note{"wrote {} as UTF-8 ({}) where the program writes Windows-1252 {}",
+                          "{} écrit en UTF-8 ({}) là où le programme écrit en Windows-1252 {}"};
+constexpr Words crlf_note{
+    "a \\r before the line end: the program ends its lines with \\n alone",
+    "un \\r avant la fin de ligne : le programme finit ses lignes par \\n seul"};
+constexpr Words missing_line_end{"the line end is missing", "la fin de ligne manque"};
+
+// What each departure means, said after where it happened.
+constexpr std::array<Words, 12> departure_words{{
+    {"", ""},
+    {"the output differs", "la sortie diffère"},
+    {"what the program shows here came only once the line was typed: it waited for input "
+     "before flushing its output (a terminal shows it anyway; a grader, through pipes, does not)",
+     "ce que le programme affiche ici n'est venu qu'une fois la ligne saisie : il attendait la "
+     "saisie sans avoir vidé sa sortie (un terminal l'affiche quand meme ; un correcteur, par des "
+     "tubes, non)"},
+    {"the program wrote this before the line it answers was typed",
+     "le programme a écrit ceci avant la saisie de la ligne à laquelle il répond"},
+    {"the program wrote this after the end of what it should write",
+     "le programme a écrit ceci après la fin de ce qu'il doit écrire"},
+    {"the program wrote nothing more within {} ms and did not end: it waits for input that the "
+     "session does not type, or it hangs",
+     "le programme n'a plus rien écrit en {} ms et ne s'est pas terminé : il attend une saisie "
+     "que la session ne fait pas, ou il est bloqué"},
+    {"the program ended, with status {}, before writing all it should",
+     "le programme s'est terminé, avec le statut {}, avant d'avoir écrit tout ce qu'il doit"},
+    {"its standard error differs", "sa sortie d'erreur diffère"},
+    {"the program ended with status {}, where it should end with status {}",
+     "le programme s'est terminé avec le statut {}, au lieu du statut {}"},
+    {"the program was killed by signal {}", "le programme a été tué par le signal {}"},
+    {"the program wrote all it should, but did not end within {} ms",
+     "le programme a écrit tout ce qu'il doit, mais ne s'est pas terminé en {} ms"},
+}};
+
+// `byte` in two hexadecimal digits.
+std::string hex(char byte) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  const auto code = static_cast<unsigned char>(byte);
+  return {digits[code / 16U], digits[code % 16U]};
+}
+
+// The note that names a difference no escape shows: a letter in another encoding, a \r before
+// the line end, a missing line end; "" for any other.
+std::string difference_note(std::string_view expected, std::string_view written,
+                            Language language) {
+  if (!expected.empty() && static_cast<unsigned char>(expected.front()) >= 0x80) {
+    const std::string letter = console::windows_1252_to_utf8(expected.substr(0, 1));
+    if (written.starts_with(letter)) {
+      std::string utf8_bytes;
+      for (const char byte : letter) {
+        utf8_bytes += (utf8_bytes.empty() ? "" : " ") + hex(byte);
+      }
+      return filled(utf8_note.in(language), {letter, utf8_bytes, hex(expected.front())});
+    }
+  }
+  if (expected.starts_with('\n') && written.starts_with("\r\n")) {
+    return crlf_note.in(language);
+  }
+  if (expected == "\n" && written.empty()) {
+    return missing_line_end.in(language);
+  }
+  return "";
+}
+
+}  // namespace
+
+Language language_from_environment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      return std::string_view(value).starts_with("fr") ? Language::french : Language::english;
+    }
+  }
+  return Language::english;
+}
+
+std::string visible(std::string_view bytes) {
+  std::string shown = "\"";
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (byte == '\n') {
+      shown += "\\n";
+    } else if (byte == '\r') {
+      shown += "\\r";
+    } else if (byte == '\t') {
+      shown += "\\t";
+    } else if (byte == '"' || byte == '\\') {
+      shown += std::string("\\") + byte;
+    } else if (code < 0x20 || code >= 0x7F) {
+      shown += "\\x" + hex(byte);
+    } else {
+      shown += byte;
+    }
+  }
+  return shown + "\"";
+}
+
+std::string session_line(std::string_view name, bool passed, bool projects_choice,
+                         Language language) {
+  return (passed ? passed_words : failed_words).in(language) + "  " + std::string(name) +
+         (projects_choice ? "  " + projects_choice_words.in(language) : "");
+}
+
+std::string summary_line(std::size_t passed, std::size_t count, Language language) {
+  return filled(summary_words.in(language), {std::to_string(passed), std::to_string(count)});
+}
+
+std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dialogue,
+                           const Limits& limits, Language language) {
+  const std::size_t exchange = verdict.exchange;
+  std::string text =
+      exchange < dialogue.exchanges.size()
+          ? filled(before_typing.in(language),
+                   {visible(dialogue.exchanges[exchange].typed), std::to_string(exchange + 1)})
+          : at_the_end.in(language);
+  std::string meaning =
+      departure_words.at(static_cast<std::size_t>(verdict.departure)).in(language);
+  switch (verdict.departure) {
+    case Departure::silent:
+    case Departure::does_not_end:
+      meaning = filled(meaning, {std::to_string(limits.answer.count())});
+      break;
+    case Departure::ended_early:
+    case Departure::signal:
+      meaning = filled(meaning, {std::to_string(verdict.status)});
+      break;
+    case Departure::status:
+      meaning =
+          filled(meaning, {std::to_string(verdict.status), std::to_string(dialogue.status())});
+      break;
+    default:
+      break;
+  }
+  text += ": " + meaning + "\n";
+  const bool shows_bytes = !verdict.expected.empty() || !verdict.written.empty();
+  if (shows_bytes) {
+    text += "  " +
+            filled(position.in(language),
+                   {std::to_string(verdict.line), std::to_string(verdict.column)}) +
+            "\n";
+    text += "  " + expected_words.in(language) + " " + visible(verdict.expected) + "\n";
+    text += "  " + written_words.in(language) + " " + visible(verdict.written) + "\n";
+    const std::string note = difference_note(verdict.expected, verdict.written, language);
+    if (!note.empty()) {
+      text += "  " + note + "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace checker

@@ -1,0 +1,160 @@
+// The checker: its player against a learner's program with one fault each (faulty_program.cpp),
+// its words, and ./check's own command line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "checker/play.hpp"
+#include "checker/process.hpp"
+#include "checker/report.hpp"
+#include "expected_texts.hpp"
+#include "programs.hpp"
+#include "session_play.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using checker::Departure;
+
+const checker::Limits limits{.answer = 2s};
+
+checker::Command faulty(const std::string& fault) {
+  checker::Command command = programs::words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
+  command.insert(command.end(), {FAULTY_PROGRAM_PATH, fault});
+  return command;
+}
+
+// Each fault, played against the dialogue of the program it imitates, and the verdict it must
+// get: where it departs, and the bytes expected and written from there.
+TEST(Checker, NamesTheFirstDepartureOfEachFault) {
+  const sessions::Dialogue birthyear = sessions::dialogue_of("birthyear");
+  const sessions::Dialogue swapper = sessions::dialogue_of("swapper");
+  const sessions::Learnt far_apart = sessions::learn(
+      std::vector<std::string>{expected::twopoints_far_apart}, programs::reference("twopoints"));
+  ASSERT_EQ(far_apart.difference, "");
+  const std::string answer = "Tu es nee en :1997";
+  struct Row {
+    const char* fault;
+    const sessions::Dialogue& dialogue;
+    checker::Verdict verdict;
+  };
+  const auto verdict = [](Departure departure, std::size_t exchange, std::string expected,
+                          std::string written, std::size_t line, std::size_t column,
+                          int status = 0) {
+    return checker::Verdict{departure, exchange, std::move(expected), std::move(written), line,
+                            column,    status};
+  };
+  const Row rows[] = {
+      {"none", birthyear, {}},
+      {"missing-flush", birthyear,
+       verdict(Departure::late, 0, expected::birthyear_prompt, "", 1, 1)},
+      {"trailing-space", birthyear, verdict(Departure::differs, 0, "\n", " \n", 1, 21)},
+      {"crlf", birthyear, verdict(Departure::differs, 0, "\n", "\r\n", 1, 21)},
+      {"early", birthyear, verdict(Departure::early, 0, "", "Tu es nee en :", 2, 1)},
+      {"hang", birthyear, verdict(Departure::silent, 1, answer, "", 2, 1)},
+      {"crash", birthyear, verdict(Departure::signal, 1, answer, "", 2, 1, SIGABRT)},
+      {"status", birthyear, verdict(Departure::status, 1, "", "", 1, 1, 3)},
+      {"does-not-end", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
+      {"utf8", swapper,
+       verdict(Departure::differs, 0,
+               "\xE0 \xE9"
+               "changer\n",
+               "\xC3\xA0 \xC3\xA9"
+               "changer\n",
+               1, 20)},
+      {"two-exponent-digits", far_apart.dialogue,
+       verdict(Departure::differs, 1, "010", "10", 3, 4)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    const checker::Verdict got = checker::play(faulty(row.fault), row.dialogue, {}, limits);
+    const auto fields = [](const checker::Verdict& v) {
+      return std::tuple(v.departure, v.exchange, v.expected, v.written, v.line, v.column, v.status);
+    };
+    EXPECT_EQ(fields(got), fields(row.verdict))
+        << checker::departure_text(got, row.dialogue, limits, checker::Language::english);
+  }
+}
+
+// A program that writes without end is stopped once it has written a little more than the
+// ending, so that the checker's memory stays bounded.
+TEST(Checker, StopsAFloodOfOutput) {
+  const sessions::Dialogue birthyear = sessions::dialogue_of("birthyear");
+  const checker::Verdict got = checker::play(faulty("flood"), birthyear, {}, limits);
+  EXPECT_EQ(got.departure, Departure::after_end);
+  EXPECT_NE(got.written, "");
+  EXPECT_EQ(got.written.find_first_not_of('x'), std::string::npos);
+  EXPECT_LE(got.written.size(), limits.most_output + 65536);
+}
+
+// What no escape would show is named: a letter in another encoding, a \r, a missing line end.
+TEST(Checker, SaysWhatCannotBeSeen) {
+  EXPECT_EQ(checker::visible("a b\t\r\n\"\\\xE0\x01"), R"("a b\t\r\n\"\\\xE0\x01")");
+  const sessions::Dialogue dialogue{{{"Entrez\n", "3 7\n"}}, "Fin"};
+  struct Row {
+    checker::Verdict verdict;
+    const char* note;
+  };
+  const Row rows[] = {
+      {{Departure::differs, 0, "\xE0 x\n", "\xC3\xA0 x\n", 1, 8},
+       "wrote \xC3\xA0 as UTF-8 (C3 A0) where the program writes Windows-1252 E0"},
+      {{Departure::differs, 0, "\n", "\r\n", 1, 7},
+       "a \\r before the line end: the program ends its lines with \\n alone"},
+      {{Departure::differs, 1, "\n", "", 1, 4}, "the line end is missing"},
+  };
+  for (const Row& row : rows) {
+    const std::string text =
+        checker::departure_text(row.verdict, dialogue, limits, checker::Language::english);
+    EXPECT_NE(text.find(row.note), std::string::npos) << text;
+  }
+}
+
+// ./check's command line, through the checker itself: its status, its words in both languages.
+TEST(Checker, AnswersItsCommandLineWithItsStatus) {
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
+  }
+  const auto check_with = [](std::vector<std::string> arguments, const std::string& language = "") {
+    arguments.insert(arguments.begin(), CHECK_PATH);
+    checker::RunOptions options;
+    options.environment = {"PATH=/usr/bin:/bin"};
+    if (!language.empty()) {
+      options.environment.push_back("LANG=" + language);
+    }
+    options.timeout = 120s;
+    return checker::run_program(arguments, options);
+  };
+  const std::string reference = programs::command("birthyear").back();
+  const auto passed = check_with({"birthyear", reference});
+  EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+  EXPECT_TRUE(passed.out.ends_with(" sessions passed\n")) << passed.out;
+  EXPECT_EQ(passed.out.find("FAILED"), std::string::npos) << passed.out;
+
+  const auto failed = check_with({"birthyear", FAULTY_PROGRAM_PATH, "trailing-space"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(failed.out.starts_with("FAILED  README.md:")) << failed.out;
+  EXPECT_NE(failed.out.find("\n  expected \"\\n\"\n  written  \" \\n\"\n"), std::string::npos)
+      << failed.out;
+
+  const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
+  EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
+
+  for (const std::vector<std::string>& misuse : {std::vector<std::string>{},
+                                                 {"birthyear"},
+                                                 {"nothing", reference},
+                                                 {"--fast", "birthyear", reference},
+                                                 {"birthyear", "/no/such/program"},
+                                                 {"birthyear", "no-such-command"}}) {
+    const auto result = check_with(misuse);
+    EXPECT_EQ(result.status, 2) << testing::PrintToString(misuse);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A learner's version of birthyear, swapper or twopoints, written with the C library's stdio as a
+// learner would, with the one fault that its argument names, for the checker's tests:
+//   faulty_program <fault>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "expected_texts.hpp"
+
+namespace {
+
+constexpr int birth_year_base = 2017;
+
+void write(const std::string& text) {
+  static_cast<void>(std::fputs(text.c_str(), stdout));
+  static_cast<void>(std::fflush(stdout));
+}
+
+int read_integer() {
+  int value = 0;
+  // NOLINTNEXTLINE(cert-err34-c): a learner's scanf, as the checker meets it
+  return std::scanf("%d", &value) == 1 ? value : 0;
+}
+
+// birthyear with `fault`, one of those below; any other name gives birthyear as it should be.
+int birthyear(std::string_view fault) {
+  const std::string prompt = expected::birthyear_prompt;
+  if (fault == "missing-flush") {
+    // Left in stdio's buffer, which a pipe does not flush.
+    static_cast<void>(std::fputs(prompt.c_str(), stdout));
+  } else if (fault == "trailing-space") {
+    write(prompt.substr(0, prompt.size() - 1) + " \n");
+  } else if (fault == "crlf") {
+    write(prompt.substr(0, prompt.size() - 1) + "\r\n");
+  } else if (fault == "early") {
+    write(prompt + "Tu es nee en :");
+  } else {
+    write(prompt);
+  }
+  if (fault == "hang") {
+    ::pause();
+  }
+  const int age = read_integer();
+  if (fault == "crash") {
+    std::abort();
+  }
+  write((fault == "early" ? "" : "Tu es nee en :") + std::to_string(birth_year_base - age));
+  if (fault == "flood") {
+    for (;;) {
+      write("x");
+    }
+  }
+  if (fault == "does-not-end") {
+    ::pause();
+  }
+  return fault == "status" ? 3 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view fault = argc > 1 ? argv[1] : "";
+  if (fault == "utf8") {  // swapper's prompt, its accented letters in UTF-8
+    write(
+        "Entrez deux nombre \xC3\xA0 \xC3\xA9"
+        "changer\n");
+    return 0;
+  }
+  if (fault == "two-exponent-digits") {  // twopoints, as the C library writes %g
+    write(expected::twopoints_prompt);
+    double xa = 0;
+    double ya = 0;
+    double xb = 0;
+    double yb = 0;
+    // NOLINTNEXTLINE(cert-err34-c): a learner's scanf, as the checker meets it
+    if (std::scanf("%lf %lf %lf %lf", &xa, &ya, &xb, &yb) != 4) {
+      return 1;
+    }
+    std::printf("%g", std::hypot(xb - xa, yb - ya));
+    return 0;
+  }
+  return birthyear(fault);
+}
