@@ -1,7 +1,7 @@
 // The checker: plays every session of one of the programs against another program (a learner's
 // version, in any language) and compares what it writes, byte for byte, with what this
 // project's program writes. Started by ./check:
-//   check [--strict] [--format text|json] [--timeout MS] <program> <command> [arguments...]
+//   check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> [arguments...]
 // Status 0 when every session passes, 1 when one fails, 2 for a misuse.
 #include <algorithm>
 #include <charconv>
@@ -24,12 +24,16 @@ namespace {
 
 constexpr int misuse = 2;
 constexpr std::string_view usage =
-    "usage: ./check [--strict] [--format text|json] [--timeout MS] <program> <command> "
+    "usage: ./check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> "
     "[arguments...]\n";
+
+// How the verdicts are written: a line a session as it is played, or one document at the end, in
+// JSON or as JUnit's XML, which CI systems show.
+enum class Format { text, json, junit };
 
 struct Options {
   bool strict = false;
-  bool json = false;
+  Format format = Format::text;
   checker::Limits limits;
   std::string program;
   checker::Command command;
@@ -54,6 +58,16 @@ std::vector<std::string> program_names() {
   return all;
 }
 
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "text") {
+    return Format::text;
+  }
+  if (name == "json") {
+    return Format::json;
+  }
+  return name == "junit" ? std::optional(Format::junit) : std::nullopt;
+}
+
 // The options of `arguments`, or none when they misuse the checker.
 std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
   Options options;
@@ -63,9 +77,8 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
     const bool has_value = next + 1 < arguments.size();
     if (option == "--strict") {
       options.strict = true;
-    } else if (option == "--format" && has_value &&
-               (arguments[next + 1] == "text" || arguments[next + 1] == "json")) {
-      options.json = arguments[++next] == "json";
+    } else if (option == "--format" && has_value && format_named(arguments[next + 1])) {
+      options.format = *format_named(arguments[++next]);
     } else if (option == "--timeout" && has_value) {
       const std::string_view value = arguments[++next];
       long milliseconds = 0;
@@ -146,6 +159,85 @@ std::vector<std::string> environment_for(const Played& played) {
   return environment;
 }
 
+// A session played, and where the program departed from it.
+struct Outcome {
+  const Played& played;
+  bool passed;
+  std::string departure;  // "" when it passed
+};
+
+std::size_t failed_count(const std::vector<Outcome>& outcomes) {
+  return static_cast<std::size_t>(std::count_if(
+      outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return !outcome.passed; }));
+}
+
+// The line of the last of `outcomes`, and below it where the program departed, when it is the
+// first that failed.
+std::string text_line(const std::vector<Outcome>& outcomes, checker::Language language) {
+  const Outcome& last = outcomes.back();
+  std::string text =
+      checker::session_line(last.played.name, last.passed, last.played.projects_choice, language) +
+      "\n";
+  const bool first_failed = !last.passed && failed_count(outcomes) == 1;
+  return first_failed ? text + last.departure : text;
+}
+
+std::string json_report(const Options& options, const std::vector<Outcome>& outcomes) {
+  std::string sessions_json;
+  for (const Outcome& outcome : outcomes) {
+    sessions_json +=
+        std::string(sessions_json.empty() ? "" : ",") +
+        "\n    {\"name\": " + json::quoted(outcome.played.name) +
+        ", \"passed\": " + (outcome.passed ? "true" : "false") +
+        ", \"projectsChoice\": " + (outcome.played.projects_choice ? "true" : "false") +
+        (outcome.passed ? "" : ", \"departure\": " + json::quoted(outcome.departure)) + "}";
+  }
+  return "{\n  \"program\": " + json::quoted(options.program) +
+         ",\n  \"strict\": " + (options.strict ? "true" : "false") + ",\n  \"sessions\": [" +
+         sessions_json +
+         "\n  ],\n  \"passed\": " + std::to_string(outcomes.size() - failed_count(outcomes)) +
+         ",\n  \"count\": " + std::to_string(outcomes.size()) + "\n}\n";
+}
+
+// `text` in an XML attribute or element.
+std::string xml_escaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string junit_report(const Options& options, const std::vector<Outcome>& outcomes) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite name=\"check " +
+                    xml_escaped(options.program) + "\" tests=\"" + std::to_string(outcomes.size()) +
+                    "\" failures=\"" + std::to_string(failed_count(outcomes)) + "\">\n";
+  for (const Outcome& outcome : outcomes) {
+    xml += "  <testcase classname=\"" + xml_escaped(options.program) + "\" name=\"" +
+           xml_escaped(outcome.played.name) + "\"";
+    const std::string message = outcome.departure.substr(0, outcome.departure.find('\n'));
+    xml += outcome.passed ? "/>\n"
+                          : ">\n    <failure message=\"" + xml_escaped(message) + "\">" +
+                                xml_escaped(outcome.departure) + "</failure>\n  </testcase>\n";
+  }
+  return xml + "</testsuite>\n";
+}
+
 int check_program(const Options& options) {
   const checker::Language language = checker::language_from_environment();
   checker::Command command = options.command;
@@ -162,42 +254,26 @@ int check_program(const Options& options) {
   if (!played) {
     return misuse;
   }
-  std::size_t passed = 0;
-  std::string json_sessions;
-  bool described = false;
+  std::vector<Outcome> outcomes;
   for (const Played& session : *played) {
     checker::LaunchOptions launch;
     launch.environment = environment_for(session);
     const checker::Verdict verdict =
         checker::play(command, session.dialogue, launch, options.limits);
-    passed += verdict.passed() ? 1U : 0U;
-    const std::string detail =
-        checker::departure_text(verdict, session.dialogue, options.limits, language);
-    if (options.json) {
-      json_sessions += std::string(json_sessions.empty() ? "" : ",") +
-                       "\n    {\"name\": " + json::quoted(session.name) +
-                       ", \"passed\": " + (verdict.passed() ? "true" : "false") +
-                       ", \"projectsChoice\": " + (session.projects_choice ? "true" : "false") +
-                       (verdict.passed() ? "" : ", \"difference\": " + json::quoted(detail)) + "}";
-      continue;
-    }
-    std::cout << checker::session_line(session.name, verdict.passed(), session.projects_choice,
-                                       language)
-              << "\n";
-    if (!verdict.passed() && !described) {
-      std::cout << detail;
-      described = true;
+    outcomes.push_back(
+        {session, verdict.passed(),
+         checker::departure_text(verdict, session.dialogue, options.limits, language)});
+    if (options.format == Format::text) {
+      std::cout << text_line(outcomes, language);
     }
   }
-  if (options.json) {
-    std::cout << "{\n  \"program\": " << json::quoted(options.program)
-              << ",\n  \"strict\": " << (options.strict ? "true" : "false")
-              << ",\n  \"sessions\": [" << json_sessions << "\n  ],\n  \"passed\": " << passed
-              << ",\n  \"count\": " << played->size() << "\n}\n";
+  const std::size_t failed = failed_count(outcomes);
+  if (options.format == Format::text) {
+    std::cout << checker::summary_line(outcomes.size() - failed, outcomes.size(), language) << "\n";
   } else {
-    std::cout << checker::summary_line(passed, played->size(), language) << "\n";
+    std::cout << (options.format == Format::json ? json_report : junit_report)(options, outcomes);
   }
-  return passed == played->size() ? 0 : 1;
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace

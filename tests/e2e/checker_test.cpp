@@ -23,8 +23,12 @@ using checker::Departure;
 
 const checker::Limits limits{.answer = 2s};
 
+// The faulty program is built with this test, for its processor: it runs as this build's own
+// programs do (under qemu-user for ARM), never under another system's runner (Wine, WASI).
 checker::Command faulty(const std::string& fault) {
-  checker::Command command = programs::words(std::getenv("CONSOLE_PROGRAMS_RUNNER"));
+  checker::Command command = programs::system().empty()
+                                 ? programs::words(std::getenv("CONSOLE_PROGRAMS_RUNNER"))
+                                 : checker::Command{};
   command.insert(command.end(), {FAULTY_PROGRAM_PATH, fault});
   return command;
 }
@@ -140,6 +144,16 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   EXPECT_TRUE(failed.out.starts_with("FAILED  README.md:")) << failed.out;
   EXPECT_NE(failed.out.find("\n  expected \"\\n\"\n  written  \" \\n\"\n"), std::string::npos)
       << failed.out;
+
+  const auto junit = check_with({"--format", "junit", "birthyear", FAULTY_PROGRAM_PATH, "crlf"});
+  EXPECT_EQ(junit.status, 1);
+  EXPECT_TRUE(junit.out.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite "))
+      << junit.out;
+  EXPECT_NE(
+      junit.out.find(
+          R"(<failure message="before &quot;20\n&quot; is typed (exchange 1): the output differs">)"),
+      std::string::npos)
+      << junit.out;
 
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
