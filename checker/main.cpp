@@ -2,6 +2,7 @@
 // version, in any language) and compares what it writes, byte for byte, with what this
 // project's program writes. Started by ./check:
 //   check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> [arguments...]
+//   check [--strict] --export sessions|vpl|classroom <program> [command [arguments...]]
 // Status 0 when every session passes, 1 when one fails, 2 for a misuse.
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "checker/cases.hpp"
+#include "checker/export.hpp"
 #include "checker/json.hpp"
 #include "checker/play.hpp"
 #include "checker/report.hpp"
@@ -25,7 +27,9 @@ namespace {
 constexpr int misuse = 2;
 constexpr std::string_view usage =
     "usage: ./check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> "
-    "[arguments...]\n";
+    "[arguments...]\n"
+    "       ./check [--strict] --export sessions|vpl|classroom <program> [command "
+    "[arguments...]]\n";
 
 // How the verdicts are written: a line a session as it is played, or one document at the end, in
 // JSON or as JUnit's XML, which CI systems show.
@@ -34,17 +38,15 @@ enum class Format { text, json, junit };
 struct Options {
   bool strict = false;
   Format format = Format::text;
+  std::optional<checker::Export> exporting;  // the sessions are written for graders, not played
   checker::Limits limits;
   std::string program;
   checker::Command command;
 };
 
-// A session to play: its name, its dialogue and environment, and whether it is this project's
-// choice.
+// A session to play, and whether it is this project's choice.
 struct Played {
-  std::string name;
-  sessions::Dialogue dialogue;
-  std::vector<std::string> environment;
+  sessions::Recorded recorded;
   bool projects_choice = false;
 };
 
@@ -79,6 +81,8 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
       options.strict = true;
     } else if (option == "--format" && has_value && format_named(arguments[next + 1])) {
       options.format = *format_named(arguments[++next]);
+    } else if (option == "--export" && has_value && checker::export_named(arguments[next + 1])) {
+      options.exporting = checker::export_named(arguments[++next]);
     } else if (option == "--timeout" && has_value) {
       const std::string_view value = arguments[++next];
       long milliseconds = 0;
@@ -91,7 +95,7 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
       return std::nullopt;
     }
   }
-  if (arguments.size() - next < 2) {
+  if (arguments.size() - next < (options.exporting ? 1U : 2U)) {
     return std::nullopt;
   }
   options.program = arguments[next];
@@ -128,10 +132,9 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
       return std::nullopt;
     }
     const bool projects_choice = learnt.dialogue.status() != 0;  // an error line of its own
-    all.push_back({"README.md:" + std::to_string(session.first_line),
-                   std::move(learnt.dialogue),
-                   {},
-                   projects_choice});
+    all.push_back(
+        {{options.program, sessions::readme_place(session), {}, std::move(learnt.dialogue)},
+         projects_choice});
   }
   for (const checker::Case& played : checker::cases_of(options.program)) {
     sessions::Learnt learnt = sessions::learn(played.lines, {reference, played.environment});
@@ -139,8 +142,9 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
       std::cerr << "check: " << typed_name(played) << ": " << learnt.difference << "\n";
       return std::nullopt;
     }
-    all.push_back({typed_name(played), std::move(learnt.dialogue), played.environment,
-                   played.projects_choice});
+    all.push_back(
+        {{options.program, typed_name(played), played.environment, std::move(learnt.dialogue)},
+         played.projects_choice});
   }
   std::erase_if(all,
                 [&](const Played& played) { return played.projects_choice && !options.strict; });
@@ -150,7 +154,7 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
 // The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
 // need, and the session's settings; nothing else that the caller exported.
 std::vector<std::string> environment_for(const Played& played) {
-  std::vector<std::string> environment = played.environment;
+  std::vector<std::string> environment = played.recorded.environment;
   for (const char* name : {"PATH", "HOME"}) {
     if (const char* value = std::getenv(name)) {
       environment.push_back(std::string(name) + "=" + value);
@@ -175,9 +179,9 @@ std::size_t failed_count(const std::vector<Outcome>& outcomes) {
 // first that failed.
 std::string text_line(const std::vector<Outcome>& outcomes, checker::Language language) {
   const Outcome& last = outcomes.back();
-  std::string text =
-      checker::session_line(last.played.name, last.passed, last.played.projects_choice, language) +
-      "\n";
+  std::string text = checker::session_line(last.played.recorded.source, last.passed,
+                                           last.played.projects_choice, language) +
+                     "\n";
   const bool first_failed = !last.passed && failed_count(outcomes) == 1;
   return first_failed ? text + last.departure : text;
 }
@@ -187,7 +191,7 @@ std::string json_report(const Options& options, const std::vector<Outcome>& outc
   for (const Outcome& outcome : outcomes) {
     sessions_json +=
         std::string(sessions_json.empty() ? "" : ",") +
-        "\n    {\"name\": " + json::quoted(outcome.played.name) +
+        "\n    {\"name\": " + json::quoted(outcome.played.recorded.source) +
         ", \"passed\": " + (outcome.passed ? "true" : "false") +
         ", \"projectsChoice\": " + (outcome.played.projects_choice ? "true" : "false") +
         (outcome.passed ? "" : ", \"departure\": " + json::quoted(outcome.departure)) + "}";
@@ -229,13 +233,33 @@ std::string junit_report(const Options& options, const std::vector<Outcome>& out
                     "\" failures=\"" + std::to_string(failed_count(outcomes)) + "\">\n";
   for (const Outcome& outcome : outcomes) {
     xml += "  <testcase classname=\"" + xml_escaped(options.program) + "\" name=\"" +
-           xml_escaped(outcome.played.name) + "\"";
+           xml_escaped(outcome.played.recorded.source) + "\"";
     const std::string message = outcome.departure.substr(0, outcome.departure.find('\n'));
     xml += outcome.passed ? "/>\n"
                           : ">\n    <failure message=\"" + xml_escaped(message) + "\">" +
                                 xml_escaped(outcome.departure) + "</failure>\n  </testcase>\n";
   }
   return xml + "</testsuite>\n";
+}
+
+// The sessions written as `options` asks, for a grader: the command, when given, is what the
+// grader runs, and otherwise ./<program>.
+int export_sessions(const Options& options) {
+  const std::optional<std::vector<Played>> played = sessions_of(options);
+  if (!played) {
+    return misuse;
+  }
+  std::vector<sessions::Recorded> recorded;
+  for (const Played& session : *played) {
+    recorded.push_back(session.recorded);
+  }
+  std::string run;
+  for (const std::string& word : options.command) {
+    run += (run.empty() ? "" : " ") + word;
+  }
+  std::cout << checker::exported(*options.exporting, recorded,
+                                 run.empty() ? "./" + options.program : run);
+  return 0;
 }
 
 int check_program(const Options& options) {
@@ -259,10 +283,10 @@ int check_program(const Options& options) {
     checker::LaunchOptions launch;
     launch.environment = environment_for(session);
     const checker::Verdict verdict =
-        checker::play(command, session.dialogue, launch, options.limits);
+        checker::play(command, session.recorded.dialogue, launch, options.limits);
     outcomes.push_back(
         {session, verdict.passed(),
-         checker::departure_text(verdict, session.dialogue, options.limits, language)});
+         checker::departure_text(verdict, session.recorded.dialogue, options.limits, language)});
     if (options.format == Format::text) {
       std::cout << text_line(outcomes, language);
     }
@@ -295,5 +319,5 @@ int main(int argc, char** argv) {
               << " draws a secret at random, and is not checked yet\n";
     return misuse;
   }
-  return check_program(*options);
+  return options->exporting ? export_sessions(*options) : check_program(*options);
 }

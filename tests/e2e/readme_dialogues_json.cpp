@@ -13,14 +13,15 @@ int main() {
     std::cerr << "readme_dialogues_json: no session in " << README_PATH << "\n";
     return 1;
   }
-  std::vector<sessions::Dialogue> dialogues;
+  std::vector<sessions::Recorded> recorded;
   for (const sessions::Session& session : all) {
     sessions::Learnt learnt = sessions::learn(session, programs::reference(session.program));
     if (!learnt.difference.empty()) {
       std::cerr << "readme_dialogues_json: " << learnt.difference << "\n";
       return 1;
     }
-    dialogues.push_back(std::move(learnt.dialogue));
+    recorded.push_back(
+        {session.program, sessions::readme_place(session), {}, std::move(learnt.dialogue)});
   }
-  std::cout << sessions::dialogues_json(all, dialogues);
+  std::cout << sessions::dialogues_json(recorded);
 }

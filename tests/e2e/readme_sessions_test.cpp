@@ -56,15 +56,19 @@ TEST(Readme, ShowsEveryProgramTheBuildMakes) {
       << "the title does not count " << built.size() << " programs: " << title;
 }
 
-// The dialogues' JSON, written out by hand for two small sessions: one that shows a letter above
-// ASCII, and one of guessing, with its secret, that ends on an error line.
+// The dialogues' JSON, written out by hand for three small sessions: one that shows a letter above
+// ASCII, one of guessing, with its secret, that ends on an error line, and one with a setting
+// whose input ends.
 TEST(DialoguesJson, HoldsEachStepAndEndingAsText) {
-  const std::vector<sessions::Session> shown = {{"swapper", 12, {}}, {"guessing", 30, {}}};
-  const std::vector<sessions::Dialogue> dialogues = {
-      {{{"\xE0 \xE9\n", "3 7\n"}}, "7\n3\n", ""},
-      {{}, "", "guessing: \"x\"\tfin\n"},
+  const std::vector<sessions::Recorded> recorded = {
+      {"swapper", "README.md:12", {}, {{{"\xE0 \xE9\n", "3 7\n"}}, "7\n3\n", ""}},
+      {"guessing", "README.md:30", {}, {{}, "", "guessing: \"x\"\tfin\n"}},
+      {"twopoints",
+       "typed \"0 0 3\"",
+       {"PRINTF_EXPONENT_DIGITS=2"},
+       {{{"Entrez\n", "0 0 3\n"}}, "", "twopoints: fin\n", true}},
   };
-  EXPECT_EQ(sessions::dialogues_json(shown, dialogues), R"({
+  EXPECT_EQ(sessions::dialogues_json(recorded), R"({
   "encodings": {"shown": "windows-1252", "typed": "utf-8"},
   "sessions": [
     {
@@ -86,6 +90,18 @@ TEST(DialoguesJson, HoldsEachStepAndEndingAsText) {
       "steps": [],
       "ending": "",
       "error": "guessing: \"x\"\tfin\n",
+      "status": 1
+    },
+    {
+      "program": "twopoints",
+      "source": "typed \"0 0 3\"",
+      "environment": {"PRINTF_EXPONENT_DIGITS": "2"},
+      "steps": [
+        {"shown": "Entrez\n", "typed": "0 0 3\n"}
+      ],
+      "inputEnds": true,
+      "ending": "",
+      "error": "twopoints: fin\n",
       "status": 1
     }
   ]

@@ -65,10 +65,22 @@ Learnt learn(const Session& session, const Reference& reference);
 /// ends; a difference when it ends before the last.
 Learnt learn(const std::vector<std::string>& lines, const Reference& reference);
 
-/// The sessions and their dialogues as one JSON document, for people and for the browser test.
+/// A dialogue and what it is a session of: its program, where it comes from (a README line, or
+/// a case), and the NAME=VALUE settings it runs with.
+struct Recorded {
+  std::string program;
+  std::string source;
+  std::vector<std::string> environment;
+  Dialogue dialogue;
+};
+
+/// Where `session` stands in the README: "README.md:<line>".
+std::string readme_place(const Session& session);
+
+/// Dialogues as one JSON document, for people, the browser test and the graders that read it.
 /// Its strings are text in UTF-8: what a program shows, decoded from Windows-1252, and what is
-/// typed, sent to the program as it stands.
-std::string dialogues_json(const std::vector<Session>& sessions,
-                           const std::vector<Dialogue>& dialogues);
+/// typed, sent to the program as it stands. "inputEnds" is there, true, only for a dialogue whose
+/// input ends after its last step.
+std::string dialogues_json(const std::vector<Recorded>& recorded);
 
 }  // namespace sessions
