@@ -1,15 +1,18 @@
 // The checker: plays every session of one of the programs against another program (a learner's
 // version, in any language) and compares what it writes, byte for byte, with what this
 // project's program writes. Started by ./check:
-//   check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> [arguments...]
+//   check [--strict] [--format text|json|junit] [--timeout MS] [--random N [--seed S]]
+//         <program> <command> [arguments...]
 //   check [--strict] --export sessions|vpl|classroom <program> [command [arguments...]]
 // Status 0 when every session passes, 1 when one fails, 2 for a misuse.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "checker/export.hpp"
 #include "checker/json.hpp"
 #include "checker/play.hpp"
+#include "checker/random.hpp"
 #include "checker/report.hpp"
 #include "checker/sessions.hpp"
 
@@ -26,8 +30,8 @@ namespace {
 
 constexpr int misuse = 2;
 constexpr std::string_view usage =
-    "usage: ./check [--strict] [--format text|json|junit] [--timeout MS] <program> <command> "
-    "[arguments...]\n"
+    "usage: ./check [--strict] [--format text|json|junit] [--timeout MS] [--random N [--seed S]]\n"
+    "               <program> <command> [arguments...]\n"
     "       ./check [--strict] --export sessions|vpl|classroom <program> [command "
     "[arguments...]]\n";
 
@@ -39,6 +43,8 @@ struct Options {
   bool strict = false;
   Format format = Format::text;
   std::optional<checker::Export> exporting;  // the sessions are written for graders, not played
+  std::uint64_t random_count = 0;            // dialogues of random input played after the rest
+  std::optional<std::uint64_t> seed;         // of the random input; drawn when none is given
   checker::Limits limits;
   std::string program;
   checker::Command command;
@@ -70,6 +76,13 @@ std::optional<Format> format_named(std::string_view name) {
   return name == "junit" ? std::optional(Format::junit) : std::nullopt;
 }
 
+// The whole number that `text` is, or none.
+std::optional<std::uint64_t> count_in(std::string_view text) {
+  std::uint64_t count = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), count);
+  return error == std::errc{} && end == text.end() ? std::optional(count) : std::nullopt;
+}
+
 // The options of `arguments`, or none when they misuse the checker.
 std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
   Options options;
@@ -84,13 +97,15 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
     } else if (option == "--export" && has_value && checker::export_named(arguments[next + 1])) {
       options.exporting = checker::export_named(arguments[++next]);
     } else if (option == "--timeout" && has_value) {
-      const std::string_view value = arguments[++next];
-      long milliseconds = 0;
-      const auto [end, error] = std::from_chars(value.begin(), value.end(), milliseconds);
-      if (error != std::errc{} || end != value.end() || milliseconds <= 0) {
+      const std::optional<std::uint64_t> milliseconds = count_in(arguments[++next]);
+      if (!milliseconds || *milliseconds == 0) {
         return std::nullopt;
       }
-      options.limits.answer = std::chrono::milliseconds(milliseconds);
+      options.limits.answer = std::chrono::milliseconds(*milliseconds);
+    } else if (option == "--random" && has_value && count_in(arguments[next + 1])) {
+      options.random_count = *count_in(arguments[++next]);
+    } else if (option == "--seed" && has_value && count_in(arguments[next + 1])) {
+      options.seed = count_in(arguments[++next]);
     } else {
       return std::nullopt;
     }
@@ -117,10 +132,15 @@ std::string typed_name(const checker::Case& played) {
   return name;
 }
 
+// This project's `program`, which the sessions are learnt from.
+checker::Command reference_of(const std::string& program) {
+  return {std::string(PROGRAMS_DIR) + "/" + program};
+}
+
 // Every session of `program` that is played, learnt from this project's program; a message and
 // none when the reference does not hold one of them.
 std::optional<std::vector<Played>> sessions_of(const Options& options) {
-  const checker::Command reference = {std::string(PROGRAMS_DIR) + "/" + options.program};
+  const checker::Command reference = reference_of(options.program);
   std::vector<Played> all;
   for (const sessions::Session& session : sessions::readme_sessions()) {
     if (session.program != options.program) {
@@ -153,8 +173,7 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
 
 // The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
 // need, and the session's settings; nothing else that the caller exported.
-std::vector<std::string> environment_for(const Played& played) {
-  std::vector<std::string> environment = played.recorded.environment;
+std::vector<std::string> environment_for(std::vector<std::string> environment) {
   for (const char* name : {"PATH", "HOME"}) {
     if (const char* value = std::getenv(name)) {
       environment.push_back(std::string(name) + "=" + value);
@@ -165,7 +184,7 @@ std::vector<std::string> environment_for(const Played& played) {
 
 // A session played, and where the program departed from it.
 struct Outcome {
-  const Played& played;
+  Played played;
   bool passed;
   std::string departure;  // "" when it passed
 };
@@ -262,6 +281,55 @@ int export_sessions(const Options& options) {
   return 0;
 }
 
+// `options.random_count` dialogues of random valid input, played until one fails: the outcome of
+// that one, its input shrunk to the shortest that still fails, or one that says that all passed.
+Outcome random_outcome(const Options& options, const checker::Command& command,
+                       checker::Language language) {
+  const std::uint64_t seed = options.seed.value_or(std::random_device()());
+  const std::string of_seed = " (seed " + std::to_string(seed) + ")";
+  // The dialogue that `lines` give and the verdict on the program, when they are valid input.
+  struct Trial {
+    sessions::Dialogue dialogue;
+    checker::Verdict verdict;
+  };
+  const auto trial = [&](const std::vector<std::string>& lines) -> std::optional<Trial> {
+    sessions::Learnt learnt = sessions::learn(lines, {reference_of(options.program), {}});
+    if (!learnt.difference.empty() || learnt.dialogue.status() != 0) {
+      return std::nullopt;
+    }
+    checker::LaunchOptions launch;
+    launch.environment = environment_for({});
+    checker::Verdict verdict = checker::play(command, learnt.dialogue, launch, options.limits);
+    return Trial{std::move(learnt.dialogue), std::move(verdict)};
+  };
+  checker::Random random(seed);
+  for (std::uint64_t dialogue = 1; dialogue <= options.random_count; ++dialogue) {
+    const std::vector<std::string> lines = checker::random_lines(options.program, random);
+    const std::optional<Trial> first = trial(lines);
+    if (!first || first->verdict.passed()) {
+      continue;
+    }
+    const std::vector<std::string> shortest =
+        checker::shrunk(options.program, lines, [&](const std::vector<std::string>& candidate) {
+          const std::optional<Trial> tried = trial(candidate);
+          return tried && !tried->verdict.passed();
+        });
+    const Trial failed = trial(shortest).value_or(*first);
+    const std::string name = "random dialogue " + std::to_string(dialogue) + " of " +
+                             std::to_string(options.random_count) + of_seed +
+                             ", shortest: " + typed_name({shortest});
+    return {{{options.program, name, {}, failed.dialogue}},
+            false,
+            checker::departure_text(failed.verdict, failed.dialogue, options.limits, language)};
+  }
+  return {{{options.program,
+            std::to_string(options.random_count) + " random dialogues" + of_seed,
+            {},
+            {}}},
+          true,
+          ""};
+}
+
 int check_program(const Options& options) {
   const checker::Language language = checker::language_from_environment();
   checker::Command command = options.command;
@@ -281,12 +349,18 @@ int check_program(const Options& options) {
   std::vector<Outcome> outcomes;
   for (const Played& session : *played) {
     checker::LaunchOptions launch;
-    launch.environment = environment_for(session);
+    launch.environment = environment_for(session.recorded.environment);
     const checker::Verdict verdict =
         checker::play(command, session.recorded.dialogue, launch, options.limits);
     outcomes.push_back(
         {session, verdict.passed(),
          checker::departure_text(verdict, session.recorded.dialogue, options.limits, language)});
+    if (options.format == Format::text) {
+      std::cout << text_line(outcomes, language);
+    }
+  }
+  if (options.random_count > 0 && checker::reads_numbers(options.program)) {
+    outcomes.push_back(random_outcome(options, command, language));
     if (options.format == Format::text) {
       std::cout << text_line(outcomes, language);
     }

@@ -155,6 +155,23 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
       std::string::npos)
       << junit.out;
 
+  // Random input finds what no fixed session shows (only the first is described), and shrinks it
+  // to the shortest input that still shows it: an age of four digits, above 1000.
+  const std::vector<std::string> random = {
+      "--random", "100", "--seed", "7", "birthyear", FAULTY_PROGRAM_PATH, "wrong-above-1000"};
+  const auto found = check_with(random);
+  EXPECT_EQ(found.status, 1);
+  const std::size_t at = found.out.find("shortest: typed \"");
+  ASSERT_NE(at, std::string::npos) << found.out;
+  const std::string age = found.out.substr(at + 17, found.out.find('"', at + 17) - at - 17);
+  EXPECT_EQ(age.size(), 4U) << found.out;
+  EXPECT_GT(std::stoi(age), 1000) << found.out;
+  EXPECT_EQ(check_with(random).out, found.out) << "the same seed, another run";
+  const auto all_passed = check_with({"--random", "20", "--seed", "7", "birthyear", reference});
+  EXPECT_EQ(all_passed.status, 0);
+  EXPECT_NE(all_passed.out.find("passed  20 random dialogues (seed 7)\n"), std::string::npos)
+      << all_passed.out;
+
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
 

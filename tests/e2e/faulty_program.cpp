@@ -48,7 +48,8 @@ int birthyear(std::string_view fault) {
   if (fault == "crash") {
     std::abort();
   }
-  write((fault == "early" ? "" : "Tu es nee en :") + std::to_string(birth_year_base - age));
+  const int off = fault == "wrong-above-1000" && age > 1000 ? 1 : 0;  // NOLINT(*-magic-numbers)
+  write((fault == "early" ? "" : "Tu es nee en :") + std::to_string(birth_year_base - age + off));
   if (fault == "flood") {
     for (;;) {
       write("x");
