@@ -20,6 +20,7 @@
 
 #include "checker/cases.hpp"
 #include "checker/export.hpp"
+#include "checker/guessing.hpp"
 #include "checker/json.hpp"
 #include "checker/play.hpp"
 #include "checker/random.hpp"
@@ -330,6 +331,48 @@ Outcome random_outcome(const Options& options, const checker::Command& command,
           ""};
 }
 
+// The summary of `outcomes`, or the whole report in JSON or JUnit's XML, and the status: 0 when
+// every session passed; text's lines are written as the sessions are played, unless
+// `lines_to_write`.
+int report(const std::vector<Outcome>& outcomes, const Options& options, checker::Language language,
+           bool lines_to_write = true) {
+  const std::size_t failed = failed_count(outcomes);
+  if (options.format == Format::text) {
+    for (std::size_t written = 0; lines_to_write && written < outcomes.size(); ++written) {
+      std::cout << text_line(
+          {outcomes.begin(), outcomes.begin() + static_cast<std::ptrdiff_t>(written) + 1},
+          language);
+    }
+    std::cout << checker::summary_line(outcomes.size() - failed, outcomes.size(), language) << "\n";
+  } else {
+    std::cout << (options.format == Format::json ? json_report : junit_report)(options, outcomes);
+  }
+  return failed == 0 ? 0 : 1;
+}
+
+// guessing, played as one game whatever the program's secret.
+Outcome guessing_outcome(const Options& options, const checker::Command& command,
+                         checker::Language language) {
+  checker::LaunchOptions launch;
+  launch.environment = environment_for({});
+  const checker::GuessingGame game =
+      checker::play_guessing(command, launch, options.limits, [&options](int secret) {
+        return sessions::Reference{reference_of(options.program),
+                                   {std::string("LD_PRELOAD=") + FIXED_SECRET_PATH,
+                                    "GUESSING_SECRET=" + std::to_string(secret)}};
+      });
+  std::string name = "a game against the program's own secret";
+  if (game.verdict.passed()) {
+    name += ", " + std::to_string(*game.secret) + ", typed";
+    for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
+      name += " " + checker::visible(exchange.typed.substr(0, exchange.typed.size() - 1));
+    }
+  }
+  return {{{options.program, name, {}, game.dialogue}},
+          game.verdict.passed(),
+          checker::departure_text(game.verdict, game.dialogue, options.limits, language)};
+}
+
 int check_program(const Options& options) {
   const checker::Language language = checker::language_from_environment();
   checker::Command command = options.command;
@@ -341,6 +384,9 @@ int check_program(const Options& options) {
               << (startable == checker::Startable::not_found ? ": not found\n"
                                                              : ": cannot be run\n");
     return misuse;
+  }
+  if (sessions::secret_of(options.program)) {
+    return report({guessing_outcome(options, command, language)}, options, language);
   }
   const std::optional<std::vector<Played>> played = sessions_of(options);
   if (!played) {
@@ -365,13 +411,7 @@ int check_program(const Options& options) {
       std::cout << text_line(outcomes, language);
     }
   }
-  const std::size_t failed = failed_count(outcomes);
-  if (options.format == Format::text) {
-    std::cout << checker::summary_line(outcomes.size() - failed, outcomes.size(), language) << "\n";
-  } else {
-    std::cout << (options.format == Format::json ? json_report : junit_report)(options, outcomes);
-  }
-  return failed == 0 ? 0 : 1;
+  return report(outcomes, options, language, false);
 }
 
 }  // namespace
@@ -388,9 +428,9 @@ int main(int argc, char** argv) {
     std::cerr << "check: " << options->program << " is none of the programs\n" << usage;
     return misuse;
   }
-  if (sessions::secret_of(options->program)) {
+  if (options->exporting && sessions::secret_of(options->program)) {
     std::cerr << "check: " << options->program
-              << " draws a secret at random, and is not checked yet\n";
+              << "'s sessions follow what the program answers: a grader cannot play them\n";
     return misuse;
   }
   return options->exporting ? export_sessions(*options) : check_program(*options);

@@ -9,10 +9,6 @@
 
 namespace checker {
 
-namespace {
-
-// A verdict placed where `expected` and `written`, both coming after `before` in the output,
-// first differ.
 Verdict departed(Departure departure, std::size_t exchange, std::string_view before,
                  std::string_view expected, std::string_view written) {
   const std::size_t same = static_cast<std::size_t>(
@@ -29,6 +25,8 @@ Verdict departed(Departure departure, std::size_t exchange, std::string_view bef
       1 + (last_line_end == std::string::npos ? all.size() : all.size() - last_line_end - 1);
   return verdict;
 }
+
+namespace {
 
 // The verdict on a program that has ended, or left its output, where `expected` was still to
 // come after `written`.

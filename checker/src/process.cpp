@@ -280,6 +280,19 @@ std::string Conversation::read_for(std::chrono::milliseconds wait, std::size_t m
   return read_until_enough([most](std::string_view read) { return read.size() >= most; }, wait);
 }
 
+std::string Conversation::read_until_quiet(std::chrono::milliseconds first,
+                                           std::chrono::milliseconds quiet, std::size_t most) {
+  std::string read = read_until_enough([](std::string_view got) { return !got.empty(); }, first);
+  while (read.size() < most) {
+    const std::string more = read_for(quiet, most - read.size());
+    if (more.empty()) {
+      break;
+    }
+    read += more;
+  }
+  return read;
+}
+
 void Conversation::send(std::string_view text) {
   while (!text.empty()) {
     const ssize_t count = ::write(input_, text.data(), text.size());

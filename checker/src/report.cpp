@@ -48,7 +48,7 @@ constexpr Words crlf_note{
 constexpr Words missing_line_end{"the line end is missing", "la fin de ligne manque"};
 
 // What each departure means, said after where it happened.
-constexpr std::array<Words, 12> departure_words{{
+constexpr std::array<Words, 13> departure_words{{
     {"", ""},
     {"the output differs", "la sortie diffère"},
     {"what the program shows here came only once the line was typed: it waited for input "
@@ -72,6 +72,10 @@ constexpr std::array<Words, 12> departure_words{{
     {"the program was killed by signal {}", "le programme a été tué par le signal {}"},
     {"the program wrote all it should, but did not end within {} ms",
      "le programme a écrit tout ce qu'il doit, mais ne s'est pas terminé en {} ms"},
+    {"the program's answers fit no secret: this one fits only secrets that its earlier answers "
+     "ruled out (too small, then too big, for the same number)",
+     "les réponses du programme ne vont avec aucun secret : celle-ci ne va qu'avec des secrets que "
+     "ses réponses précédentes ont exclus (trop petit, puis trop grand, pour le même nombre)"},
 }};
 
 // `byte` in two hexadecimal digits.

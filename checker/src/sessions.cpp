@@ -207,14 +207,13 @@ std::optional<int> secret_of(const std::string& program) {
   return program == "guessing" ? std::optional<int>(readme::guessing_secret) : std::nullopt;
 }
 
-namespace {
-
-// What the programs write on standard error when they wait for more input than they were given.
 bool asks_for_more(const checker::RunResult& result) {
   const std::string end_of_input =
       console::unreadable_reason("", console::ReadStatus::end_of_input, "") + "\n";
   return result.status != 0 && result.err.ends_with(end_of_input);
 }
+
+namespace {
 
 // The dialogue that `reference` holds with `script`.
 Learnt learn(Script& script, const Reference& reference) {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "checker/guessing.hpp"
 #include "checker/play.hpp"
 #include "checker/process.hpp"
 #include "checker/report.hpp"
@@ -82,6 +83,38 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
     };
     EXPECT_EQ(fields(got), fields(row.verdict))
         << checker::departure_text(got, row.dialogue, limits, checker::Language::english);
+  }
+}
+
+// guessing is played from what the program answers, whatever its secret: the exercise as it
+// stands passes, a secret drawn again after each answer shows answers that contradict each other,
+// and a count that takes in the refused entries differs on the success line.
+TEST(Checker, PlaysGuessingWhateverItsSecret) {
+  if (!programs::secret_can_be_chosen()) {
+    GTEST_SKIP() << "this project's guessing cannot be given a secret here";
+  }
+  const auto reference = [](int secret) {
+    return sessions::Reference{programs::command("guessing"), programs::playing_against(secret)};
+  };
+  struct Row {
+    const char* fault;
+    Departure departure;
+    std::string expected;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"guessing", Departure::none, "", ""},
+      {"guessing-redraws", Departure::inconsistent, "grand ! Re-essayer : \n\n",
+       "petit ! Re-essayer : \n\n"},
+      {"guessing-counts-refusals", Departure::differs, "8 coups\n", "9 coups\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    const checker::GuessingGame game =
+        checker::play_guessing(faulty(row.fault), {}, limits, reference);
+    EXPECT_EQ(std::tuple(game.verdict.departure, game.verdict.expected, game.verdict.written),
+              std::tuple(row.departure, row.expected, row.written))
+        << checker::departure_text(game.verdict, game.dialogue, limits, checker::Language::english);
   }
 }
 

@@ -1,5 +1,5 @@
-// A learner's version of birthyear, swapper or twopoints, written with the C library's stdio as a
-// learner would, with the one fault that its argument names, for the checker's tests:
+// A learner's version of birthyear, swapper, twopoints or guessing, written with the C library's
+// stdio as a learner would, with the one fault that its argument names, for the checker's tests:
 //   faulty_program <fault>
 #include <cmath>
 #include <cstdio>
@@ -23,7 +23,45 @@ void write(const std::string& text) {
 int read_integer() {
   int value = 0;
   // NOLINTNEXTLINE(cert-err34-c): a learner's scanf, as the checker meets it
-  return std::scanf("%d", &value) == 1 ? value : 0;
+  if (std::scanf("%d", &value) != 1) {
+    std::exit(1);
+  }
+  return value;
+}
+
+// guessing as the exercise has it, against the secret 30, or with `fault`: "guessing-redraws"
+// draws another secret after each answer, "guessing-counts-refusals" counts refused entries.
+int guessing(std::string_view fault) {
+  int secret = 30;  // NOLINT(*-magic-numbers)
+  const auto redraw = [&secret, fault] {
+    if (fault == "guessing-redraws") {
+      secret = (secret * 37 + 11) % 101;  // NOLINT(*-magic-numbers)
+    }
+  };
+  write(expected::opening);
+  int entry = read_integer();
+  int count = 1;
+  while (entry != secret) {
+    while (entry <= 0 || entry > 99) {  // NOLINT(*-magic-numbers)
+      write(expected::refusal);
+      entry = read_integer();
+      count += fault == "guessing-counts-refusals" ? 1 : 0;
+    }
+    if (entry < secret) {
+      write(expected::too_small);
+      entry = read_integer();
+      ++count;
+      redraw();
+    }
+    if (entry > secret) {
+      write(expected::too_big);
+      entry = read_integer();
+      ++count;
+      redraw();
+    }
+  }
+  write(expected::success(count));
+  return 0;
 }
 
 // birthyear with `fault`, one of those below; any other name gives birthyear as it should be.
@@ -83,6 +121,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%g", std::hypot(xb - xa, yb - ya));
     return 0;
+  }
+  if (fault.starts_with("guessing")) {
+    return guessing(fault);
   }
   return birthyear(fault);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/process.hpp"
@@ -35,6 +36,7 @@ enum class Departure {
   status,         // it ends with another exit status
   signal,         // a signal kills it
   does_not_end,   // it has written its ending but does not end within the limit
+  inconsistent,   // its answers fit no secret that its earlier answers left possible (guessing)
 };
 
 /// The verdict of a play: where the program departed, if it did, and what showed it.
@@ -49,6 +51,11 @@ struct Verdict {
 
   [[nodiscard]] bool passed() const { return departure == Departure::none; }
 };
+
+/// A verdict placed where `expected` and `written`, both coming after `before` in the output, first
+/// differ.
+Verdict departed(Departure departure, std::size_t exchange, std::string_view before,
+                 std::string_view expected, std::string_view written);
 
 /// Plays `dialogue` with `command`, started with `options`, within `limits`.
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,

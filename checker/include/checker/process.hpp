@@ -75,6 +75,11 @@ class Conversation {
   /// Reads whatever standard output brings within `wait`, `most` bytes at most (a little more
   /// when they come at once).
   std::string read_for(std::chrono::milliseconds wait, std::size_t most = std::string::npos);
+  /// Reads what standard output brings until it has been quiet for `quiet`, the first bytes
+  /// within `first`: what a program writes before it waits for input; `most` bytes at most (a
+  /// little more when they come at once).
+  std::string read_until_quiet(std::chrono::milliseconds first, std::chrono::milliseconds quiet,
+                               std::size_t most);
   /// Whether standard output has ended: the program closed it, or ended.
   [[nodiscard]] bool output_ended() const { return output_ < 0; }
   void send(std::string_view text);

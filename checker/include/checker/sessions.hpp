@@ -42,6 +42,10 @@ struct Dialogue {
 /// that draw none.
 std::optional<int> secret_of(const std::string& program);
 
+/// Whether a run of one of this project's programs stopped where it asked for more input than it
+/// was given: the error line that says that its input ended.
+bool asks_for_more(const checker::RunResult& result);
+
 /// A program that dialogues are learnt from, and the environment it runs in.
 struct Reference {
   checker::Command command;

@@ -1,6 +1,7 @@
-/* Test-only stand-ins for time, srand and rand, preloaded into guessing with LD_PRELOAD: the game
- * draws the secret that GUESSING_SECRET names (0 to 100), and the calls are held to their
- * contract: time with a null argument, then srand with its result, then rand, once each. */
+/* Stand-ins for time, srand and rand, preloaded into guessing with LD_PRELOAD by the checker and
+ * the tests: the game draws the secret that GUESSING_SECRET names (0 to 100), and the calls are
+ * held to their contract: time with a null argument, then srand with its result, then rand, once
+ * each. */
 #define _GNU_SOURCE
 /* A clock past 2038, which 32-bit systems give only to programs built with a 64-bit time_t: a
  * program built without one calls another function than this time, and draws no known secret. */

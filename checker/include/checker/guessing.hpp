@@ -1,0 +1,33 @@
+#pragma once
+
+// guessing played against a program whatever its secret: a learner's version draws it in its own
+// way. The entries are chosen from what the program answers: a number outside the range first,
+// then a search that halves the secrets still possible, 150 at once after the first too-small
+// text (the exercise compares it with the secret in the same turn), and 0 or 100 only where the
+// exercise lets them win. After each answer, the secrets still possible are those for which this
+// project's guessing, given the same entries, writes every byte the program has written so far.
+
+#include <functional>
+#include <optional>
+
+#include "checker/play.hpp"
+#include "checker/process.hpp"
+#include "checker/sessions.hpp"
+
+namespace checker {
+
+/// The game as played: its dialogue, as this project's guessing holds it for the secret found
+/// (or, when none fits, for the secret that fits longest), and the verdict.
+struct GuessingGame {
+  sessions::Dialogue dialogue;
+  Verdict verdict;
+  std::optional<int> secret;  // the secret that the program's answers show
+};
+
+/// Plays guessing with `command`, started with `options`, within `limits`; `reference` is this
+/// project's guessing as it draws `secret`.
+GuessingGame play_guessing(const Command& command, const LaunchOptions& options,
+                           const Limits& limits,
+                           const std::function<sessions::Reference(int secret)>& reference);
+
+}  // namespace checker
