@@ -4,13 +4,16 @@
 //   check [--strict] [--format text|json|junit] [--timeout MS] [--random N [--seed S]]
 //         <program> <command> [arguments...]
 //   check [--strict] --export sessions|vpl|classroom <program> [command [arguments...]]
+//   check [--format text|json|junit] [--timeout MS] --sessions FILE <command> [arguments...]
 // Status 0 when every session passes, 1 when one fails, 2 for a misuse.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -25,6 +28,7 @@
 #include "checker/play.hpp"
 #include "checker/random.hpp"
 #include "checker/report.hpp"
+#include "checker/session_file.hpp"
 #include "checker/sessions.hpp"
 
 namespace {
@@ -34,7 +38,9 @@ constexpr std::string_view usage =
     "usage: ./check [--strict] [--format text|json|junit] [--timeout MS] [--random N [--seed S]]\n"
     "               <program> <command> [arguments...]\n"
     "       ./check [--strict] --export sessions|vpl|classroom <program> [command "
-    "[arguments...]]\n";
+    "[arguments...]]\n"
+    "       ./check [--format text|json|junit] [--timeout MS] --sessions FILE <command> "
+    "[arguments...]\n";
 
 // How the verdicts are written: a line a session as it is played, or one document at the end, in
 // JSON or as JUnit's XML, which CI systems show.
@@ -46,6 +52,7 @@ struct Options {
   std::optional<checker::Export> exporting;  // the sessions are written for graders, not played
   std::uint64_t random_count = 0;            // dialogues of random input played after the rest
   std::optional<std::uint64_t> seed;         // of the random input; drawn when none is given
+  std::optional<std::string> sessions_file;  // the sessions played are this file's
   checker::Limits limits;
   std::string program;
   checker::Command command;
@@ -103,6 +110,8 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
         return std::nullopt;
       }
       options.limits.answer = std::chrono::milliseconds(*milliseconds);
+    } else if (option == "--sessions" && has_value) {
+      options.sessions_file = arguments[++next];
     } else if (option == "--random" && has_value && count_in(arguments[next + 1])) {
       options.random_count = *count_in(arguments[++next]);
     } else if (option == "--seed" && has_value && count_in(arguments[next + 1])) {
@@ -110,6 +119,13 @@ std::optional<Options> parse(const std::vector<std::string_view>& arguments) {
     } else {
       return std::nullopt;
     }
+  }
+  if (options.sessions_file) {
+    // The sessions name their programs; the file stands for them in the reports.
+    options.program = *options.sessions_file;
+    options.command.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+    const bool alone = !options.exporting && options.random_count == 0;
+    return !options.command.empty() && alone ? std::optional(options) : std::nullopt;
   }
   if (arguments.size() - next < (options.exporting ? 1U : 2U)) {
     return std::nullopt;
@@ -170,6 +186,27 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
   std::erase_if(all,
                 [&](const Played& played) { return played.projects_choice && !options.strict; });
   return all;
+}
+
+// The sessions of `options.sessions_file`; a message and none when it cannot be read or holds no
+// dialogues.
+std::optional<std::vector<Played>> sessions_in_file(const Options& options) {
+  std::ifstream file(*options.sessions_file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file) {
+    std::cerr << "check: " << *options.sessions_file << " cannot be read\n";
+    return std::nullopt;
+  }
+  try {
+    std::vector<Played> all;
+    for (sessions::Recorded& recorded : checker::sessions_from_json(text)) {
+      all.push_back({std::move(recorded)});
+    }
+    return all;
+  } catch (const checker::SessionFileError& error) {
+    std::cerr << "check: " << *options.sessions_file << ": " << error.what() << "\n";
+    return std::nullopt;
+  }
 }
 
 // The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
@@ -385,10 +422,11 @@ int check_program(const Options& options) {
                                                              : ": cannot be run\n");
     return misuse;
   }
-  if (sessions::secret_of(options.program)) {
+  if (!options.sessions_file && sessions::secret_of(options.program)) {
     return report({guessing_outcome(options, command, language)}, options, language);
   }
-  const std::optional<std::vector<Played>> played = sessions_of(options);
+  const std::optional<std::vector<Played>> played =
+      options.sessions_file ? sessions_in_file(options) : sessions_of(options);
   if (!played) {
     return misuse;
   }
@@ -424,7 +462,8 @@ int main(int argc, char** argv) {
     return misuse;
   }
   const std::vector<std::string> names = program_names();
-  if (std::find(names.begin(), names.end(), options->program) == names.end()) {
+  if (!options->sessions_file &&
+      std::find(names.begin(), names.end(), options->program) == names.end()) {
     std::cerr << "check: " << options->program << " is none of the programs\n" << usage;
     return misuse;
   }

@@ -1,10 +1,13 @@
 // The checker: its player against a learner's program with one fault each (faulty_program.cpp),
 // its words, and ./check's own command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "checker/play.hpp"
 #include "checker/process.hpp"
 #include "checker/report.hpp"
+#include "checker/session_file.hpp"
 #include "expected_texts.hpp"
 #include "programs.hpp"
 #include "session_play.hpp"
@@ -151,6 +155,32 @@ TEST(Checker, SaysWhatCannotBeSeen) {
   }
 }
 
+// A session file that is not the dialogues' JSON is refused with what is wrong, never read in
+// part, however deep it nests.
+TEST(Checker, RefusesASessionFileThatIsNotTheDialogues) {
+  const std::string step = R"({"program": "swapper", "source": "s", "environment": {}, )";
+  const std::string rows[] = {
+      std::string(100000, '['),
+      R"({"sessions": [{"program": "swapper)",
+      R"({"sessions": [)" + step + R"("steps": [{"shown": "一", "typed": ""}], "ending": "", )" +
+          R"("error": "", "status": 0}]})",
+      R"({"sessions": [)" + step + R"("steps": [], "ending": "", "error": "", "status": 1}]})",
+      R"({"sessions": [)" + step + R"("steps": [], "ending": "", "error": "", "status": 0}]} x)",
+  };
+  for (const std::string& row : rows) {
+    EXPECT_THROW(checker::sessions_from_json(row), checker::SessionFileError) << row.substr(0, 80);
+  }
+  const auto read = checker::sessions_from_json(R"({"sessions": [)" + step +
+                                                R"("steps": [{"shown": "à é
+", "typed": "3 7
+"}], "inputEnds": true, )" +
+                                                R"("ending": "", "error": "swapper: fin
+", "status": 1}]})");
+  ASSERT_EQ(read.size(), 1U);
+  EXPECT_EQ(read[0].dialogue.exchanges[0].shown, "\xE0 \xE9\n");
+  EXPECT_TRUE(read[0].dialogue.input_ends);
+}
+
 // ./check's command line, through the checker itself: its status, its words in both languages.
 TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   if (programs::emulated()) {
@@ -204,6 +234,18 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   EXPECT_EQ(all_passed.status, 0);
   EXPECT_NE(all_passed.out.find("passed  20 random dialogues (seed 7)\n"), std::string::npos)
       << all_passed.out;
+
+  // The sessions exported as the dialogues' JSON play back from their file: the program they were
+  // learnt from passes them, a faulty one does not.
+  const std::string swapper = programs::command("swapper").back();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("checker_test_" + std::to_string(::getpid()));
+  std::ofstream(file) << check_with({"--export", "sessions", "swapper"}).out;
+  EXPECT_EQ(check_with({"--sessions", file.string(), swapper}).status, 0);
+  const auto utf8 = check_with({"--sessions", file.string(), FAULTY_PROGRAM_PATH, "utf8"});
+  EXPECT_EQ(utf8.status, 1);
+  EXPECT_NE(utf8.out.find("wrote \xC3\xA0 as UTF-8 (C3 A0)"), std::string::npos) << utf8.out;
+  std::filesystem::remove(file);
 
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
