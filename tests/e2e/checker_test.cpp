@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -179,6 +180,42 @@ TEST(Checker, RefusesASessionFileThatIsNotTheDialogues) {
   ASSERT_EQ(read.size(), 1U);
   EXPECT_EQ(read[0].dialogue.exchanges[0].shown, "\xE0 \xE9\n");
   EXPECT_TRUE(read[0].dialogue.input_ends);
+}
+
+// The README's sample of ./check: the C program it shows, compiled, gets from the checker the
+// very lines that the README shows below it.
+TEST(Checker, WritesWhatTheReadmeShows) {
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
+  }
+  std::ifstream readme(README_PATH);
+  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  const auto block_after = [&text](const std::string& opening) {
+    const std::size_t start = text.find(opening);
+    const std::size_t body = start == std::string::npos ? start : start + opening.size();
+    return body == std::string::npos ? std::string()
+                                     : text.substr(body, text.find("```", body) - body);
+  };
+  const std::string source = block_after("```c\n");
+  const std::string shown = block_after("```\n$ ./check birthyear ./a.out\n");
+  ASSERT_NE(source, "");
+  ASSERT_NE(shown, "");
+  const std::filesystem::path program =
+      std::filesystem::temp_directory_path() / ("readme_sample_" + std::to_string(::getpid()));
+  checker::RunOptions compile;
+  compile.input = source;
+  compile.environment = {"PATH=/usr/bin:/bin"};
+  compile.timeout = 60s;
+  const auto compiled =
+      checker::run_program({C_COMPILER_PATH, "-x", "c", "-o", program.string(), "-"}, compile);
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  checker::RunOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};
+  options.timeout = 60s;
+  const auto checked = checker::run_program({CHECK_PATH, "birthyear", program.string()}, options);
+  std::filesystem::remove(program);
+  EXPECT_EQ(checked.out, shown);
+  EXPECT_EQ(checked.status, 1);
 }
 
 // ./check's command line, through the checker itself: its status, its words in both languages.
