@@ -455,6 +455,7 @@ int check_program(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  checker::stop_children_when_interrupted();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const std::optional<Options> options = parse(arguments);
   if (!options) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -71,6 +72,37 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
   return pointers;
 }
 
+// The children running now, each in a slot of its own (0: free), for a signal handler to stop.
+std::array<std::atomic<pid_t>, 16>
+    running_children{};  // NOLINT(*-avoid-non-const-global-variables)
+
+void note_running(pid_t pid) {
+  for (std::atomic<pid_t>& slot : running_children) {
+    pid_t free = 0;
+    if (slot.compare_exchange_strong(free, pid)) {
+      return;
+    }
+  }
+}
+
+void note_ended(pid_t pid) {
+  for (std::atomic<pid_t>& slot : running_children) {
+    pid_t ended = pid;
+    slot.compare_exchange_strong(ended, 0);
+  }
+}
+
+// Stops every child running, then ends as `signal` ends a process.
+void stop_children_and_end(int signal) {
+  for (const std::atomic<pid_t>& slot : running_children) {
+    if (const pid_t pid = slot.load(); pid > 0) {
+      ::kill(pid, SIGKILL);
+    }
+  }
+  static_cast<void>(::signal(signal, SIG_DFL));
+  static_cast<void>(::raise(signal));
+}
+
 // Starts `command` with the given ends as its standard streams (-1: closed).
 pid_t spawn(const Command& command, const LaunchOptions& options, int in, int out, int err) {
   std::vector<std::string> settings = options.environment;
@@ -105,6 +137,7 @@ pid_t spawn(const Command& command, const LaunchOptions& options, int in, int ou
     ::execve(command.front().c_str(), arguments.data(), environment.data());
     ::_exit(127);
   }
+  note_running(pid);
   return pid;
 }
 
@@ -114,6 +147,7 @@ void wait_for(pid_t pid, RunResult& result) {
   rusage usage{};
   while (::wait4(pid, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
+  note_ended(pid);
   result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + result.signal;
   const auto microseconds = [](const timeval& time) {
@@ -139,6 +173,15 @@ int remaining_ms(Clock::time_point deadline) {
 }
 
 }  // namespace
+
+void stop_children_when_interrupted() {
+  struct sigaction action {};
+  action.sa_handler = stop_children_and_end;
+  ::sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ::sigaction(signal, &action, nullptr);
+  }
+}
 
 RunResult run_program(const Command& command, const RunOptions& options) {
   static_cast<void>(

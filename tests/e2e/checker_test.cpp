@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -153,6 +155,48 @@ TEST(Checker, SaysWhatCannotBeSeen) {
     const std::string text =
         checker::departure_text(row.verdict, dialogue, limits, checker::Language::english);
     EXPECT_NE(text.find(row.note), std::string::npos) << text;
+  }
+}
+
+// An interrupt (Ctrl-C) stops the checker and the program it runs, even one that ignores it.
+TEST(Checker, AnInterruptStopsTheProgramItRuns) {
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
+  }
+  const std::filesystem::path pid_file =
+      std::filesystem::temp_directory_path() / ("checker_interrupt_" + std::to_string(::getpid()));
+  checker::LaunchOptions options;
+  options.environment = {"PATH=/usr/bin:/bin"};
+  checker::Conversation check({CHECK_PATH, "--timeout", "60000", "birthyear", FAULTY_PROGRAM_PATH,
+                               "ignores-interrupts", pid_file.string()},
+                              options);
+  // Until the program has started, and ignores the interrupt.
+  const auto until = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return std::filesystem::exists(pid_file); }));
+  pid_t program = 0;
+  std::ifstream(pid_file) >> program;
+  std::filesystem::remove(pid_file);
+  ASSERT_GT(program, 0);
+  ::kill(check.pid(), SIGINT);
+  EXPECT_EQ(check.wait(10s).signal, SIGINT);
+  // Gone, or a zombie that its new parent has still to reap.
+  const auto running = [program] {
+    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+    std::string pid_text;
+    std::string name;
+    char state = 'X';
+    stat >> pid_text >> name >> state;
+    return stat && state != 'Z' && state != 'X';
+  };
+  EXPECT_TRUE(until([&] { return !running(); })) << "the program still runs";
+  if (running()) {
+    ::kill(program, SIGKILL);
   }
 }
 

@@ -1,9 +1,13 @@
 // A learner's version of birthyear, swapper, twopoints or guessing, written with the C library's
 // stdio as a learner would, with the one fault that its argument names, for the checker's tests:
 //   faulty_program <fault>
+//   faulty_program ignores-interrupts <file that gets its process id>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -101,8 +105,25 @@ int birthyear(std::string_view fault) {
 
 }  // namespace
 
+// birthyear's prompt, then a wait without end that neither an interrupt nor a termination ends;
+// its process id goes to the file `pid_file` once the signals are ignored.
+int ignores_interrupts(const char* pid_file) {
+  static_cast<void>(std::signal(SIGINT, SIG_IGN));
+  static_cast<void>(std::signal(SIGTERM, SIG_IGN));
+  const std::string written = std::string(pid_file) + ".new";
+  std::ofstream(written) << ::getpid();
+  std::filesystem::rename(written, pid_file);
+  write(expected::birthyear_prompt);
+  for (;;) {
+    ::pause();
+  }
+}
+
 int main(int argc, char** argv) {
   const std::string_view fault = argc > 1 ? argv[1] : "";
+  if (fault == "ignores-interrupts" && argc > 2) {
+    return ignores_interrupts(argv[2]);
+  }
   if (fault == "utf8") {  // swapper's prompt, its accented letters in UTF-8
     write(
         "Entrez deux nombre \xC3\xA0 \xC3\xA9"

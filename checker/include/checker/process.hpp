@@ -52,6 +52,10 @@ struct RunResult {
 /// A program's path, then its arguments.
 using Command = std::vector<std::string>;
 
+/// From now on, an interrupt (Ctrl-C), a termination or a hang-up stops the children that this
+/// process runs, whatever they do with the signal, before it ends this process as it would have.
+void stop_children_when_interrupted();
+
 /// Runs `command` and collects everything it writes.
 RunResult run_program(const Command& command, const RunOptions& options = {});
 
@@ -80,6 +84,8 @@ class Conversation {
   /// little more when they come at once).
   std::string read_until_quiet(std::chrono::milliseconds first, std::chrono::milliseconds quiet,
                                std::size_t most);
+  /// The program's process id, for a signal.
+  [[nodiscard]] pid_t pid() const { return pid_; }
   /// Whether standard output has ended: the program closed it, or ended.
   [[nodiscard]] bool output_ended() const { return output_ < 0; }
   void send(std::string_view text);
