@@ -8,6 +8,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "fast_float/fast_float.h"
+
 namespace checker {
 
 namespace {
@@ -74,8 +76,8 @@ bool is_number(const std::string& token, bool integers) {
     const auto [stop, error] = std::from_chars(token.data(), end, value);
     return error == std::errc{} && stop == end && value >= int32_low && value <= int32_high;
   }
-  double value = 0;
-  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  double value = 0;  // fast_float: libc++ 14 has no floating-point from_chars
+  const auto [stop, error] = fast_float::from_chars(token.data(), end, value);
   return error == std::errc{} && stop == end;
 }
 

@@ -31,8 +31,8 @@ struct Value {
   }
 
   [[nodiscard]] bool has(std::string_view name) const {
-    return std::ranges::any_of(members,
-                               [name](const auto& member) { return member.first == name; });
+    return std::any_of(members.begin(), members.end(),
+                       [name](const auto& member) { return member.first == name; });
   }
 };
 
