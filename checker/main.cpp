@@ -202,6 +202,12 @@ std::optional<std::vector<Played>> sessions_in_file(const Options& options) {
     for (sessions::Recorded& recorded : checker::sessions_from_json(text)) {
       all.push_back({std::move(recorded)});
     }
+    if (all.empty()) {
+      std::cerr << "check: " << *options.sessions_file
+                << " holds no session to play (a game of guessing is played by ./check guessing "
+                   "<command>)\n";
+      return std::nullopt;
+    }
     return all;
   } catch (const checker::SessionFileError& error) {
     std::cerr << "check: " << *options.sessions_file << ": " << error.what() << "\n";

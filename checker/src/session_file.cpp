@@ -268,7 +268,7 @@ std::vector<sessions::Recorded> sessions_from_json(std::string_view json) {
   const Value document = Parser(json).document();
   std::vector<sessions::Recorded> all;
   for (const Value& session : document.at("sessions").items) {
-    if (!session.has("secret")) {
+    if (!sessions::secret_of(session.at("program").text)) {
       all.push_back(recorded_from(session));
     }
   }

@@ -326,6 +326,13 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   const auto utf8 = check_with({"--sessions", file.string(), FAULTY_PROGRAM_PATH, "utf8"});
   EXPECT_EQ(utf8.status, 1);
   EXPECT_NE(utf8.out.find("wrote \xC3\xA0 as UTF-8 (C3 A0)"), std::string::npos) << utf8.out;
+  // A game of guessing was won against its own secret: a file of none but those plays nothing,
+  // which is said, never passed.
+  std::ofstream(file) << R"({"sessions": [{"program": "guessing", "source": "page",
+      "environment": {}, "steps": [], "ending": "", "error": "", "status": 0}]})";
+  const auto nothing = check_with({"--sessions", file.string(), swapper});
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_NE(nothing.err.find("holds no session to play"), std::string::npos) << nothing.err;
   std::filesystem::remove(file);
 
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");

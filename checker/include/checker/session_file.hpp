@@ -18,8 +18,8 @@ class SessionFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The sessions of `json`, their texts back in the bytes the programs write; the sessions that
-/// are won against a secret of their own ("secret") are left out, as no other program draws it.
+/// The sessions of `json`, their texts back in the bytes the programs write; guessing's are left
+/// out, as each was won against a secret that no other program draws.
 /// Throws SessionFileError.
 std::vector<sessions::Recorded> sessions_from_json(std::string_view json);
 
