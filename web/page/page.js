@@ -48,9 +48,9 @@ const runner = new Runner({
   announcer: new Announcer(document.getElementById('spoken')),
   texts,
   source,
-  environment() {
+  settings() {
     const digits = exponentDigits.value;
-    return ['LANG=C.UTF-8', ...(digits === '' ? [] : [`${exponentDigits.name}=${digits}`])];
+    return digits === '' ? [] : [`${exponentDigits.name}=${digits}`];
   },
   status: statusLine,
   againButton,
@@ -121,17 +121,53 @@ document.addEventListener('securitypolicyviolation', (event) => {
   }
 });
 
-const copied = document.getElementById('copied');
+const sessionSaid = document.getElementById('session-said');
 document.getElementById('copy-session').addEventListener('click', async () => {
   try {
     if (navigator.clipboard === undefined) {
       throw new Error(texts.noClipboard);
     }
     await navigator.clipboard.writeText(sessionText(terminal));
-    copied.textContent = texts.copied;
+    sessionSaid.textContent = texts.copied;
   } catch (error) {
-    copied.textContent = texts.notCopied(error.message);
+    sessionSaid.textContent = texts.notCopied(error.message);
   }
+});
+
+// Downloads `contents` as the file `name`.
+function download(name, type, contents) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([contents], { type }));
+  link.download = name;
+  link.click();
+  // Some browsers read the file only after the click's task: its address stays valid a while.
+  setTimeout(() => URL.revokeObjectURL(link.href), 40000);
+}
+
+// The last run, saved by `save` as the file `${program}-session.${extension}`: what save
+// returns, or, when it returns null, nothing, and `notSaved` says why.
+function saveSession(extension, type, save, notSaved) {
+  const { recording } = runner;
+  if (recording === null) {
+    sessionSaid.textContent = texts.nothingToSave;
+    return;
+  }
+  const contents = save(recording);
+  if (contents === null) {
+    sessionSaid.textContent = notSaved;
+    return;
+  }
+  const name = `${recording.program}-session.${extension}`;
+  download(name, type, contents);
+  sessionSaid.textContent = texts.saved(name);
+}
+document.getElementById('save-text').addEventListener('click', () => {
+  saveSession('txt', 'text/plain', (recording) => recording.text());
+});
+document.getElementById('save-sessions').addEventListener('click', () => {
+  const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
+  const sessions = (recording) => recording.sessions(`page ${when} UTC`);
+  saveSession('json', 'application/json', sessions, texts.notEnded);
 });
 // Leaving or closing the page while a program runs or waits loses its run: the browser asks first.
 window.addEventListener('beforeunload', (event) => {

@@ -8,8 +8,11 @@
 // waiting (a paste) gives the page's thread back every few milliseconds, once the terminal has
 // shown what it wrote: keys, Ctrl-C among them, get through, and the output waiting to be shown
 // stays short.
+import { Recording } from './recording.js';
 import { WebAssemblyRefused, runProgram } from './wasi.js';
 
+// The terminal speaks UTF-8: the programs write their letters to it in UTF-8.
+const terminalLocale = 'LANG=C.UTF-8';
 const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
 const turn = 5; // ms that a program may hold the page's thread while lines wait for it
 // A full reset, then backspace allowed to climb to the end of a wrapped line: written in turn
@@ -42,28 +45,35 @@ class Lines {
   }
 }
 
-// One run: the lines typed for it, and the read that waits for the next one.
+// One run: the lines typed for it, the read that waits for the next one, and its recording.
 class Run {
   queue = new Lines();
   waiting = null;
   stopped = false;
   since = performance.now(); // when the program last took the page's thread
 
-  constructor(name, runner) {
+  constructor(name, runner, settings) {
     this.name = name;
     this.runner = runner;
+    this.recording = new Recording(name, settings);
+  }
+
+  // The program is given `bytes`, a line or the end of input.
+  give(bytes) {
+    this.recording.took(bytes);
+    return bytes;
   }
 
   // The next line typed, or the promise of it: a run that is stopped waits forever.
   read() {
     if (this.queue.length > 0 && !this.stopped) {
       if (performance.now() - this.since < turn) {
-        return this.queue.shift();
+        return this.give(this.queue.shift());
       }
       return new Promise((resolve) =>
         this.runner.afterOutput(this, () => {
           this.since = performance.now();
-          resolve(this.queue.shift());
+          resolve(this.give(this.queue.shift()));
         }),
       );
     }
@@ -85,13 +95,14 @@ class Run {
     this.waiting = null;
     this.runner.show('running', this.runner.texts.running(this.name));
     this.since = performance.now();
-    resolve(bytes);
+    resolve(this.give(bytes));
   }
 
   // Standard error in red, apart from standard output.
   write(fd, bytes) {
     if (!this.stopped) {
       const { terminal, announcer } = this.runner;
+      this.recording.wrote(fd, bytes);
       announcer.hear(bytes);
       terminal.write(fd === 2 ? red : '');
       terminal.write(bytes);
@@ -103,13 +114,14 @@ class Run {
 export class Runner {
   run = null; // the run under way, null once it is over
   started = null; // the name of the program last started, which Run again starts again
+  recording = null; // the last run's, under way or over
   waits = 0;
 
   // terminal: the xterm.js terminal; announcer: what a screen reader hears (announcer.js);
-  // texts: the page's words; source: the programs' modules (sources.js); environment(): the next
-  // run's; status: the status line's element; againButton: Run again.
-  constructor({ terminal, announcer, texts, source, environment, status, againButton }) {
-    Object.assign(this, { terminal, announcer, texts, source, environment, status, againButton });
+  // texts: the page's words; source: the programs' modules (sources.js); settings(): the next
+  // run's NAME=VALUE settings; status: the status line's element; againButton: Run again.
+  constructor({ terminal, announcer, texts, source, settings, status, againButton }) {
+    Object.assign(this, { terminal, announcer, texts, source, settings, status, againButton });
   }
 
   // The one place where the page's state changes, and `message` says it.
@@ -128,8 +140,10 @@ export class Runner {
     this.stop();
     this.terminal.write(cleanScreen);
     this.announcer.clear();
-    const run = new Run(name, this);
+    const settings = this.settings();
+    const run = new Run(name, this, settings);
     this.run = run;
+    this.recording = run.recording;
     this.started = name;
     this.show('loading', this.texts.loading(name));
     let module;
@@ -154,11 +168,15 @@ export class Runner {
     this.show('running', this.texts.running(name));
     run.since = performance.now();
     runProgram(module, {
-      environment: this.environment(),
+      environment: [terminalLocale, ...settings],
       read: () => run.read(),
       write: (fd, bytes) => run.write(fd, bytes),
     }).then(
-      (status) => this.afterOutput(run, () => this.end(status)),
+      (status) =>
+        this.afterOutput(run, () => {
+          run.recording.ended(status);
+          this.end(status);
+        }),
       (error) => run === this.run && this.fail(error),
     );
   }

@@ -18,6 +18,14 @@ const french = {
   copied: 'Session copiée.',
   notCopied: (reason) => `Impossible de copier la session : ${reason}`,
   noClipboard: 'ce navigateur ne donne pas accès au presse-papiers à cette page.',
+  saveSession: 'Enregistrer la session :',
+  asText: 'en texte',
+  asSessions: 'pour ./check (JSON)',
+  saved: (file) => `Session enregistrée dans ${file}.`,
+  nothingToSave: "Aucun programme n'a encore tourné : il n'y a pas de session à enregistrer.",
+  notEnded:
+    "Seule une session que le programme a terminée de lui-même s'enregistre pour ./check : " +
+    "celle-ci est en cours, ou Ctrl-C l'a arrêtée.",
   pick: 'Choisissez un programme dans la liste.',
   loading: (name) => `Chargement de ${name}…`,
   running: (name) => `${name} s'exécute.`,
@@ -55,6 +63,14 @@ const english = {
   copied: 'Session copied.',
   notCopied: (reason) => `The session could not be copied: ${reason}`,
   noClipboard: 'this browser gives this page no access to the clipboard.',
+  saveSession: 'Save the session:',
+  asText: 'as text',
+  asSessions: 'for ./check (JSON)',
+  saved: (file) => `Session saved as ${file}.`,
+  nothingToSave: 'No program has run yet: there is no session to save.',
+  notEnded:
+    'Only a session that the program ended by itself is saved for ./check: this one is still ' +
+    'running, or Ctrl-C stopped it.',
   pick: 'Pick a program from the list.',
   loading: (name) => `Loading ${name}…`,
   running: (name) => `${name} is running.`,

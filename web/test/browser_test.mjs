@@ -127,6 +127,13 @@ const variants = {
       'window.releaseDownloads = () => held.splice(0).forEach((release) => release());',
   },
   'missing-module': { script: '', without: [missingModule] },
+  // Downloads that the page starts are kept for the test to read, not written to disk.
+  downloads: {
+    script:
+      'window.downloads = []; const blobs = new Map(); const address = URL.createObjectURL;' +
+      'URL.createObjectURL = (blob) => { const url = address(blob); blobs.set(url, blob); return url; };' +
+      'HTMLAnchorElement.prototype.click = function () { window.downloads.push({ name: this.download, blob: blobs.get(this.href) }); };',
+  },
 };
 const site = await makeSite(process.env.PAGE_BUILD, variants);
 // The page's host is a strict one: it sends the policy that the README asks of hosts.
@@ -318,9 +325,10 @@ async function expectEnd(tab, exitStatus, lastLine) {
 // ---- The README's sessions ----
 
 // Plays `session`'s dialogue: at each read, the screen must show all that came before, and the
-// line is typed; at the end, the screen and the exit status must be the session's.
-async function playSession(browser, place, session, { phone = false } = {}) {
-  const variant = session.secret === undefined ? 'plain' : `secret-${session.secret}`;
+// line is typed; at the end, the screen and the exit status must be the session's. Then
+// `afterwards` runs on the tab.
+async function playSession(browser, place, session, { phone = false, variant, afterwards } = {}) {
+  variant ??= session.secret === undefined ? 'plain' : `secret-${session.secret}`;
   const tab = await open(browser, place, session.program, { variant, phone });
   const where = (what) => `${session.source}, ${what}`;
   try {
@@ -341,6 +349,7 @@ async function playSession(browser, place, session, { phone = false } = {}) {
       },
       where('at its end'),
     );
+    await afterwards?.(tab);
   } finally {
     await tab.close();
   }
@@ -907,6 +916,97 @@ function guest(browser) {
   });
 }
 
+// Clicks `button` and answers the file it downloads, { name, text } or null, and what the page
+// says of it.
+async function download(tab, button) {
+  await tab.evaluate(() => (window.downloads.length = 0));
+  await tab.click(button);
+  return tab.evaluate(async () => ({
+    file: await Promise.all(
+      window.downloads.map(async ({ name, blob }) => ({ name, text: await blob.text() })),
+    ).then((files) => files[0] ?? null),
+    said: document.getElementById('session-said').textContent,
+  }));
+}
+
+// What the checker (./check) says of `program` played against the sessions of the JSON `text`.
+function checked(text, program) {
+  const file = join(site, `${program}-sessions.json`);
+  return writeFile(file, text).then(() => {
+    const command = [
+      process.env.CHECKER,
+      '--sessions',
+      file,
+      join(process.env.HOST_PROGRAMS, program),
+    ];
+    try {
+      return {
+        status: 0,
+        out: execFileSync(command[0], command.slice(1), { encoding: 'utf8', env: {} }),
+      };
+    } catch (error) {
+      return { status: error.status, out: error.stdout };
+    }
+  });
+}
+
+// Saving a session: as text, what the program met, in its order; as JSON, the sessions that
+// ./check plays, which are the README's dialogues when the README's sessions are played.
+function saving(browser, place) {
+  test('a session is saved as its text, and as JSON that ./check plays against the program', async () => {
+    // A letter beyond ASCII, many steps, an error line.
+    const played = [
+      sample('swapper'),
+      sample('minmax'),
+      sessions.find(({ error }) => error !== ''),
+    ];
+    for (const session of played) {
+      await playSession(browser(), place, session, {
+        variant: 'downloads',
+        afterwards: async (tab) => {
+          const { program, steps, ending, error, status } = session;
+          const text = await download(tab, '#save-text');
+          assert.deepEqual(text.file, {
+            name: `${program}-session.txt`,
+            text: steps.map(({ shown, typed }) => shown + typed).join('') + ending + error,
+          });
+          assert.ok(text.said.includes(text.file.name), text.said);
+          const { file } = await download(tab, '#save-sessions');
+          assert.equal(file.name, `${program}-session.json`);
+          const [saved] = JSON.parse(file.text).sessions;
+          assert.match(saved.source, /^page \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC$/);
+          assert.deepEqual(
+            { ...saved, source: session.source },
+            { program, source: session.source, environment: {}, steps, ending, error, status },
+          );
+          assert.deepEqual(await checked(file.text, program), {
+            status: 0,
+            out: `passed  ${saved.source}\n1 of 1 sessions passed\n`,
+          });
+        },
+      });
+    }
+  });
+  test(
+    'a run that Ctrl-C stopped is saved as text, and not for ./check, which is said',
+    withProgram(
+      browser,
+      place,
+      'birthyear',
+      async (tab) => {
+        await tab.press('Control+C');
+        await tab.waitFor(() => document.body.dataset.state === 'ended');
+        const text = await download(tab, '#save-text');
+        assert.equal(text.file.text, birthyear.prompt + '\n');
+        const sessions = await download(tab, '#save-sessions');
+        assert.equal(sessions.file, null);
+        assert.ok(sessions.said !== '' && sessions.said !== text.said, sessions.said);
+      },
+      { variant: 'downloads' },
+    ),
+  );
+}
+
 // A phone: 390 px wide, touch, an on-screen keyboard.
 function phone(browser, place) {
   test('each README session plays on a phone', async () => {
@@ -956,6 +1056,7 @@ for (const engine of engines) {
       describe(name, () => wherever(browser, place));
     }
     describe('keys', () => keys(browser, places.served));
+    describe('saving', () => saving(browser, places.served));
     describe('faults', () => faults(browser, places.served, engine));
     describe('a guest in a course page', () => guest(browser));
     if (engine.name === 'Chromium') {
