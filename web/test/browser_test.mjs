@@ -860,7 +860,7 @@ function faults(browser, place, engine) {
       const programs = await tab.evaluate(() =>
         Array.from(document.querySelectorAll('nav button'), (button) => button.dataset.program),
       );
-      for (let i = 1; i < programs.length + 5; i += 1) {
+      for (let i = 1; i < programs.length + 7; i += 1) {
         if (reached.at(-1) === 'terminal') {
           await tab.press('Escape');
         }
@@ -872,6 +872,8 @@ function faults(browser, place, engine) {
         'terminal',
         'again',
         'copy-session',
+        'save-text',
+        'save-sessions',
         'larger-text',
         'exponent-digits',
       ]);
