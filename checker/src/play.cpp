@@ -83,7 +83,8 @@ Verdict play(const Command& command, const sessions::Dialogue& dialogue,
     // What came with it, or comes before the line is typed, or after the ending.
     std::string more = got.substr(shown.size());
     if (more.empty()) {
-      more = program.read_for(exchange < count ? limits.quiet : limits.answer, limits.most_output);
+      more = exchange < count ? program.read_until_waiting(limits.quiet, limits.most_output)
+                              : program.read_for(limits.answer, limits.most_output);
     }
     if (!more.empty()) {
       return departed(exchange < count ? Departure::early : Departure::after_end, exchange, output,

@@ -1,8 +1,12 @@
 #include "checker/process.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +18,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -167,6 +174,53 @@ bool drain(int fd, std::string& sink) {
   return count < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// How often, at most, a read that stops when the program waits for input looks whether it does.
+constexpr int waiting_check_ms = 1;
+
+// A line of a file of /proc; "" when it cannot be read.
+std::string proc_line(const std::string& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+// Whether `pid` waits for input from the pipe whose write end is `input`: the pipe holds nothing,
+// and a thread of `pid` sleeps in a read of it while none runs. Nothing else writes to that pipe,
+// so a thread seen in such a read after the pipe was seen empty waits for what comes next.
+bool sleeps_reading(pid_t pid, int input) {
+  int unread = 0;
+  struct stat pipe {};
+  if (::ioctl(input, FIONREAD, &unread) != 0 || unread != 0 || ::fstat(input, &pipe) != 0) {
+    return false;
+  }
+  const std::string process = "/proc/" + std::to_string(pid);
+  const std::string input_name = "pipe:[" + std::to_string(pipe.st_ino) + "]";
+  std::unique_ptr<DIR, int (*)(DIR*)> tasks(::opendir((process + "/task").c_str()), ::closedir);
+  bool reading = false;
+  while (const dirent* task = tasks ? ::readdir(tasks.get()) : nullptr) {
+    if (task->d_name[0] == '.') {
+      continue;
+    }
+    // The system call a thread sleeps in, and its arguments: "running", or -1 outside of one.
+    std::istringstream call(proc_line(process + "/task/" + task->d_name + "/syscall"));
+    long number = -1;
+    unsigned long fd = 0;
+    if (!(call >> number >> std::hex >> fd) || number < 0) {
+      return false;
+    }
+    if (number == SYS_read || number == SYS_readv) {
+      std::array<char, 64> target{};
+      const std::string link = process + "/fd/" + std::to_string(fd);
+      const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+      reading = reading || (length > 0 && std::string_view(target.data(),
+                                                           static_cast<std::size_t>(length)) ==
+                                              input_name);
+    }
+  }
+  return reading;
+}
+
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
@@ -305,12 +359,23 @@ std::string Conversation::read_exactly(std::string_view expected,
 }
 
 std::string Conversation::read_until_enough(const std::function<bool(std::string_view)>& enough,
-                                            std::chrono::milliseconds timeout) {
+                                            std::chrono::milliseconds timeout, Until until) {
   const auto deadline = Clock::now() + timeout;
+  const bool watching = until == Until::enough_or_waiting;
   while (!enough(unread_) && output_ >= 0) {
     pollfd watched{output_, POLLIN, 0};
-    if (::poll(&watched, 1, remaining_ms(deadline)) == 0) {
+    // What it wrote before it began to wait is all in the pipe by then.
+    if (watching && ::poll(&watched, 1, 0) == 0 && waits_for_input() &&
+        ::poll(&watched, 1, 0) == 0) {
       break;
+    }
+    const int wait = watching ? std::min(waiting_check_ms, remaining_ms(deadline))
+                              : remaining_ms(deadline);
+    if (::poll(&watched, 1, wait) == 0) {
+      if (Clock::now() >= deadline) {
+        break;
+      }
+      continue;
     }
     if (!drain(output_, unread_)) {
       close_fd(output_);
@@ -323,17 +388,29 @@ std::string Conversation::read_for(std::chrono::milliseconds wait, std::size_t m
   return read_until_enough([most](std::string_view read) { return read.size() >= most; }, wait);
 }
 
-std::string Conversation::read_until_quiet(std::chrono::milliseconds first,
-                                           std::chrono::milliseconds quiet, std::size_t most) {
-  std::string read = read_until_enough([](std::string_view got) { return !got.empty(); }, first);
+std::string Conversation::read_until_waiting(std::chrono::milliseconds quiet, std::size_t most) {
+  std::string read;
   while (read.size() < most) {
-    const std::string more = read_for(quiet, most - read.size());
+    const std::string more = read_until_enough(
+        [&](std::string_view got) { return read.size() + got.size() >= most; }, quiet,
+        Until::enough_or_waiting);
     if (more.empty()) {
       break;
     }
     read += more;
   }
   return read;
+}
+
+std::string Conversation::read_until_quiet(std::chrono::milliseconds first,
+                                           std::chrono::milliseconds quiet, std::size_t most) {
+  std::string read = read_until_enough([](std::string_view got) { return !got.empty(); }, first,
+                                       Until::enough_or_waiting);
+  return read.empty() ? read : read + read_until_waiting(quiet, most - read.size());
+}
+
+bool Conversation::waits_for_input() const {
+  return input_ >= 0 && sleeps_reading(pid_, input_);
 }
 
 void Conversation::send(std::string_view text) {

@@ -127,6 +127,43 @@ TEST(Checker, PlaysGuessingWhateverItsSecret) {
 
 // A program that writes without end is stopped once it has written a little more than the
 // ending, so that the checker's memory stays bounded.
+// A program waits for input while it sleeps in a read of its standard input with nothing left
+// there, and only then: the checker then types the next line at once, where it would otherwise
+// wait for the output to go quiet.
+TEST(Checker, SeesAProgramWaitForInputOnlyWhileItSleepsInARead) {
+  const auto seen_waiting = [](const checker::Conversation& program) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!program.waits_for_input() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return program.waits_for_input();
+  };
+  checker::Conversation reader({"/bin/cat"});
+  EXPECT_TRUE(seen_waiting(reader));
+  reader.send("line\n");
+  EXPECT_EQ(reader.read_exactly("line\n"), "line\n");
+  EXPECT_TRUE(seen_waiting(reader));
+  reader.end_input();
+  EXPECT_FALSE(reader.waits_for_input());
+
+  // Neither a program that sleeps elsewhere nor one whose input waits unread for it.
+  checker::Conversation sleeper({"/bin/sleep", "10"});
+  const std::string stat = "/proc/" + std::to_string(sleeper.pid()) + "/stat";
+  const auto asleep = [&stat] {
+    std::ifstream file(stat);
+    const std::string line{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return line.find("(sleep) S ") != std::string::npos;  // its name, then its state
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!asleep() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(asleep());
+  EXPECT_FALSE(sleeper.waits_for_input());
+  sleeper.send("unread\n");
+  EXPECT_FALSE(sleeper.waits_for_input());
+}
+
 TEST(Checker, StopsAFloodOfOutput) {
   const sessions::Dialogue birthyear = sessions::dialogue_of("birthyear");
   const checker::Verdict got = checker::play(faulty("flood"), birthyear, {}, limits);

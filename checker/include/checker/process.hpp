@@ -79,11 +79,18 @@ class Conversation {
   /// Reads whatever standard output brings within `wait`, `most` bytes at most (a little more
   /// when they come at once).
   std::string read_for(std::chrono::milliseconds wait, std::size_t most = std::string::npos);
-  /// Reads what standard output brings until it has been quiet for `quiet`, the first bytes
-  /// within `first`: what a program writes before it waits for input; `most` bytes at most (a
-  /// little more when they come at once).
+  /// Reads what standard output brings until the program waits for input: until it sleeps in a
+  /// read of its standard input (see `waits_for_input`) or, where that cannot be seen, it has
+  /// been quiet for `quiet`; `most` bytes at most (a little more when they come at once).
+  std::string read_until_waiting(std::chrono::milliseconds quiet, std::size_t most);
+  /// The same, the first bytes within `first`: what a program writes before it waits for input.
   std::string read_until_quiet(std::chrono::milliseconds first, std::chrono::milliseconds quiet,
                                std::size_t most);
+  /// Whether the program is seen to wait for input: nothing it could read is left in its standard
+  /// input, and a thread of it sleeps in a read of that input while none runs, as Linux's /proc
+  /// shows. False where that cannot be seen: another system, a process that may not be looked
+  /// into, a read that waits in poll or select, or a program run by another.
+  [[nodiscard]] bool waits_for_input() const;
   /// The program's process id, for a signal.
   [[nodiscard]] pid_t pid() const { return pid_; }
   /// Whether standard output has ended: the program closed it, or ended.
@@ -100,10 +107,14 @@ class Conversation {
   RunResult wait(std::chrono::milliseconds timeout);
 
  private:
+  // What stops a read of standard output before its time limit, beside its end.
+  enum class Until { enough, enough_or_waiting };
+
   // Reads standard output until `enough` holds of what was read, the output ends or `timeout`
-  // passes; returns what was read since the last call.
+  // passes, or, as `until` says, the program waits for input; returns what was read since the
+  // last call.
   std::string read_until_enough(const std::function<bool(std::string_view)>& enough,
-                                std::chrono::milliseconds timeout);
+                                std::chrono::milliseconds timeout, Until until = Until::enough);
 
   pid_t pid_ = -1;
   int input_ = -1;
