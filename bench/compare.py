@@ -6,6 +6,8 @@ Builds the bench preset (release, with benchmarks), then:
   - guessing fed 200,000 typed-ahead entries, output to /dev/null, beside bench/floor_guessing.c;
   - customers from start to exit beside bench/floor_customers.c: wall time, and instructions
     counted by callgrind, which counts the same on a noisy machine.
+  - ./check playing each program's sessions against the program itself, beside the program's own
+    runs of the same sessions, all input at once: the checker's cost a session is the difference.
 Each wall time is the median of several runs, the programs taking turns. Reports only: the
 goals are shown beside the figures, never enforced.
 """
@@ -79,6 +81,65 @@ def google_benchmark(pattern, *options):
     return figures
 
 
+def programs():
+    """The programs, in the README's order: each has a session there."""
+    dialogues = subprocess.run([str(BUILD / "tests" / "readme_dialogues_json")],
+                               stdout=subprocess.PIPE, check=True).stdout
+    names = [session["program"] for session in json.loads(dialogues)["sessions"]]
+    return list(dict.fromkeys(names))
+
+
+def session_runs(program):
+    """The program's own runs of its checker sessions, each one's input and settings; None when
+    its sessions cannot be exported (guessing's game follows the program's answers)."""
+    check = str(BUILD / "checker" / "check")
+    exported = subprocess.run([check, "--export", "sessions", program], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    if exported.returncode != 0:
+        return None
+    runs = []
+    for session in json.loads(exported.stdout)["sessions"]:
+        typed = "".join(step["typed"] for step in session["steps"]).encode()
+        runs.append((typed, dict(session["environment"])))
+    return runs
+
+
+def checker_figures(program):
+    """Median seconds of ./check playing `program`'s sessions against the program itself, and of
+    the program's own runs of them (None where they cannot be exported), and the number of
+    sessions."""
+    command = [str(BUILD / "checker" / "check"), program, str(BUILD / program)]
+    runs = session_runs(program) or []
+
+    def alone():
+        begin = time.perf_counter()
+        for typed, environment in runs:
+            subprocess.run([str(BUILD / program)], input=typed, env=environment,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return time.perf_counter() - begin
+
+    checks, own = [], []
+    for _ in range(ROUNDS):
+        begin = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+        checks.append(time.perf_counter() - begin)
+        own.append(alone())
+    return (statistics.median(checks), statistics.median(own) if runs else None,
+            max(len(runs), 1))
+
+
+def checker_table():
+    print("| `./check <program>` against the program itself | Sessions | Whole (ms) "
+          "| The program's own runs (ms) | The checker's cost a session (ms) |")
+    print("|---|---|---|---|---|")
+    for program in programs():
+        whole, own, sessions = checker_figures(program)
+        own_text = "" if own is None else f"{own * 1e3:.1f}"
+        cost = (whole - (own or 0)) / sessions
+        print(f"| `{program}` | {sessions} | {whole * 1e3:.1f} | {own_text} | {cost * 1e3:.1f} |")
+    print("\nGoals: the whole under 1 s; the checker's cost at most 5 ms a session.")
+
+
 def row(what, ours, floor, unit, goal, ratio=None):
     ratio = ours / floor if ratio is None else ratio
     return f"| {what} | {ours:{unit}} | {floor:{unit}} | {ratio:.2f} | {goal} |"
@@ -86,7 +147,7 @@ def row(what, ours, floor, unit, goal, ratio=None):
 
 def main():
     build()
-    env = dict(os.environ, LD_PRELOAD=str(BUILD / "tests" / "libfixed_secret.so"),
+    env = dict(os.environ, LD_PRELOAD=str(BUILD / "checker" / "libfixed_secret.so"),
                GUESSING_SECRET=str(SECRET))
     with tempfile.TemporaryDirectory() as scratch:
         entries = Path(scratch) / "entries.txt"
@@ -117,6 +178,8 @@ def main():
               start["ours"] * 1e3, start["floor"] * 1e3, ".3f", "ratio <= 1.3"))
     print(row("`customers`, start to exit (instructions)",
               counted["ours"], counted["floor"], ",d", "ratio <= 2"))
+    print()
+    checker_table()
     return 0
 
 

@@ -174,6 +174,9 @@ std::optional<std::vector<Played>> sessions_of(const Options& options) {
          projects_choice});
   }
   for (const checker::Case& played : checker::cases_of(options.program)) {
+    if (played.projects_choice && !options.strict) {
+      continue;
+    }
     sessions::Learnt learnt = sessions::learn(played.lines, {reference, played.environment});
     if (!learnt.difference.empty()) {
       std::cerr << "check: " << typed_name(played) << ": " << learnt.difference << "\n";
