@@ -53,7 +53,8 @@ Verdict stopped_short(Conversation& program, const Limits& limits,
   if (!ending) {
     program.send(dialogue.exchanges[exchange].typed);
     const std::string rest = shown.substr(got.size());
-    if (program.read_exactly(rest, limits.answer).starts_with(rest)) {
+    if (program.read_exactly(rest, limits.answer, Conversation::Until::enough_or_waiting)
+            .starts_with(rest)) {
       return departed(Departure::late, exchange, before, shown, got);
     }
   }
@@ -73,7 +74,8 @@ Verdict play(const Command& command, const sessions::Dialogue& dialogue,
     }
     const std::string& shown =
         exchange < count ? dialogue.exchanges[exchange].shown : dialogue.ending;
-    const std::string got = program.read_exactly(shown, limits.answer);
+    const std::string got =
+        program.read_exactly(shown, limits.answer, Conversation::Until::enough_or_waiting);
     if (!got.starts_with(shown)) {
       return shown.starts_with(got)
                  ? stopped_short(program, limits, dialogue, exchange, output, got)

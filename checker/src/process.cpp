@@ -352,10 +352,10 @@ std::string Conversation::read_until(std::string_view expected, std::chrono::mil
 }
 
 std::string Conversation::read_exactly(std::string_view expected,
-                                       std::chrono::milliseconds timeout) {
+                                       std::chrono::milliseconds timeout, Until until) {
   return read_until_enough(
       [expected](std::string_view read) { return !expected.starts_with(read) || read == expected; },
-      timeout);
+      timeout, until);
 }
 
 std::string Conversation::read_until_enough(const std::function<bool(std::string_view)>& enough,

@@ -71,11 +71,17 @@ class Conversation {
   /// what was read since the last call.
   std::string read_until(std::string_view expected,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  /// What stops a read of standard output before its time limit, beside its end: what was read,
+  /// or that too, the program seen to wait for input (`waits_for_input`).
+  enum class Until { enough, enough_or_waiting };
+
   /// Reads standard output until what was read since the last call is `expected`, or can no
-  /// longer become it (a byte differs, or the output ended), or `timeout` passes; returns it. A
-  /// program that writes something else stops the wait at once.
+  /// longer become it (a byte differs, the output ended, or, as `until` says, the program waits
+  /// for input), or `timeout` passes; returns it. A program that writes something else stops the
+  /// wait at once.
   std::string read_exactly(std::string_view expected,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5),
+                           Until until = Until::enough);
   /// Reads whatever standard output brings within `wait`, `most` bytes at most (a little more
   /// when they come at once).
   std::string read_for(std::chrono::milliseconds wait, std::size_t most = std::string::npos);
@@ -107,9 +113,6 @@ class Conversation {
   RunResult wait(std::chrono::milliseconds timeout);
 
  private:
-  // What stops a read of standard output before its time limit, beside its end.
-  enum class Until { enough, enough_or_waiting };
-
   // Reads standard output until `enough` holds of what was read, the output ends or `timeout`
   // passes, or, as `until` says, the program waits for input; returns what was read since the
   // last call.
