@@ -213,9 +213,9 @@ bool sleeps_reading(pid_t pid, int input) {
       std::array<char, 64> target{};
       const std::string link = process + "/fd/" + std::to_string(fd);
       const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-      reading = reading || (length > 0 && std::string_view(target.data(),
-                                                           static_cast<std::size_t>(length)) ==
-                                              input_name);
+      reading = reading ||
+                (length > 0 &&
+                 std::string_view(target.data(), static_cast<std::size_t>(length)) == input_name);
     }
   }
   return reading;
@@ -351,8 +351,8 @@ std::string Conversation::read_until(std::string_view expected, std::chrono::mil
                            timeout);
 }
 
-std::string Conversation::read_exactly(std::string_view expected,
-                                       std::chrono::milliseconds timeout, Until until) {
+std::string Conversation::read_exactly(std::string_view expected, std::chrono::milliseconds timeout,
+                                       Until until) {
   return read_until_enough(
       [expected](std::string_view read) { return !expected.starts_with(read) || read == expected; },
       timeout, until);
@@ -369,8 +369,8 @@ std::string Conversation::read_until_enough(const std::function<bool(std::string
         ::poll(&watched, 1, 0) == 0) {
       break;
     }
-    const int wait = watching ? std::min(waiting_check_ms, remaining_ms(deadline))
-                              : remaining_ms(deadline);
+    const int wait =
+        watching ? std::min(waiting_check_ms, remaining_ms(deadline)) : remaining_ms(deadline);
     if (::poll(&watched, 1, wait) == 0) {
       if (Clock::now() >= deadline) {
         break;
@@ -391,9 +391,9 @@ std::string Conversation::read_for(std::chrono::milliseconds wait, std::size_t m
 std::string Conversation::read_until_waiting(std::chrono::milliseconds quiet, std::size_t most) {
   std::string read;
   while (read.size() < most) {
-    const std::string more = read_until_enough(
-        [&](std::string_view got) { return read.size() + got.size() >= most; }, quiet,
-        Until::enough_or_waiting);
+    const std::string more =
+        read_until_enough([&](std::string_view got) { return read.size() + got.size() >= most; },
+                          quiet, Until::enough_or_waiting);
     if (more.empty()) {
       break;
     }
@@ -409,9 +409,7 @@ std::string Conversation::read_until_quiet(std::chrono::milliseconds first,
   return read.empty() ? read : read + read_until_waiting(quiet, most - read.size());
 }
 
-bool Conversation::waits_for_input() const {
-  return input_ >= 0 && sleeps_reading(pid_, input_);
-}
+bool Conversation::waits_for_input() const { return input_ >= 0 && sleeps_reading(pid_, input_); }
 
 void Conversation::send(std::string_view text) {
   while (!text.empty()) {
