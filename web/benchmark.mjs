@@ -2,26 +2,31 @@
 //   cmake --build --preset wasi --target page_benchmark
 // which sets what the browser test is given too (PAGE_BUILD, DRIVER_PACKAGES, README_DIALOGUES).
 // - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
-// - per engine, from a server on this machine that sends no cache validators: the time from
-//   opening a cold tab (a context of its own where the engine has them) to birthyear's first
-//   prompt on the screen, beside the time to show a bare document from the same server in the
-//   same run, and their ratio; the time from Enter to the answer on the screen; and the CPU that
-//   the browser's processes spend over 3 s of waiting for a line, beyond what they spend once the
-//   program has ended, both once the browser has quieted after the load;
-// - per engine, a paste of 200,000 lines into guessing: the longest the page's thread is held
-//   meanwhile, and the time from Ctrl-C, a second into the paste, to the end drawn.
-// Times are medians of several runs. The program is birthyear, played as the README's sample.
+// - per engine, the first prompt as a learner waits for it: in the page, from the navigation's
+//   start to the first frame that shows birthyear's first prompt, in a cold tab (a context of its
+//   own where the engine has them), beside a bare document that shows the same text, timed the
+//   same way, the two taking turns; served from this machine (no cache validators) and opened
+//   from disk as the one file; at full speed, and with the CPU 4 times slower where the engine can
+//   slow it (Chromium); medians and ranges;
+// - what the served page fetched before its first prompt, each file gzipped and brotli'd;
+// - per engine: the time from Enter to the answer on the screen, and the CPU that the browser's
+//   processes spend over 3 s of waiting for a line, beyond what they spend once the program has
+//   ended, both once the browser has quieted after the load; a paste of 200,000 lines into
+//   guessing: the longest the page's thread is held meanwhile, and the time from Ctrl-C, a second
+//   into the paste, to the end drawn.
+// The program is birthyear, played as the README's sample.
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { engines } from './drivers/engines.mjs';
 import { cpuOver, quiet } from './drivers/process_cpu.mjs';
 import { asShown, markWhenShown } from './drivers/screen.mjs';
 import { serve } from './serve.mjs';
 
 const runs = 7;
+const coldRuns = 5;
 const waitMs = 3000;
 const buildFolder = process.env.PAGE_BUILD;
 const { sessions } = JSON.parse(execFileSync(process.env.README_DIALOGUES, { encoding: 'utf8' }));
@@ -31,13 +36,15 @@ const prompt = asShown(shown).lines[0];
 const age = typed.trimEnd();
 const answer = birthyear.ending;
 
-const gzipped = async (path) => gzipSync(await readFile(path), { level: 9 }).length;
+const gzipped = (bytes) => gzipSync(bytes, { level: 9 }).length;
+const brotlied = (bytes) =>
+  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 
 async function folderSize(folder) {
   let total = 0;
   for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
     if (entry.isFile()) {
-      total += await gzipped(join(entry.parentPath ?? entry.path, entry.name));
+      total += gzipped(await readFile(join(entry.parentPath ?? entry.path, entry.name)));
     }
   }
   return total;
@@ -45,71 +52,95 @@ async function folderSize(folder) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Milliseconds from opening `address` in a cold tab to `shown(...args)` answering true there.
-async function timeToShow(browser, address, shown, ...args) {
-  const start = performance.now();
-  const tab = await browser.open(address, { cold: true });
-  await tab.waitFor(shown, ...args);
-  return { tab, time: performance.now() - start };
+// At the top of each of the site's documents: the time, from the navigation's start, of the first
+// frame whose document holds the prompt's text (a frame's callbacks run just before it is
+// painted), in window.firstShownAt.
+const marker =
+  '<script>{const look = () => {' +
+  `if (document.body?.textContent.includes(${JSON.stringify(prompt)})) {` +
+  'window.firstShownAt = performance.now(); } else { requestAnimationFrame(look); } };' +
+  'requestAnimationFrame(look);}</script>';
+
+// The page's folder and its one file, and beside each a bare document that shows the prompt's
+// text, each with the marker at its top.
+async function makeSite() {
+  const site = await mkdtemp(join(tmpdir(), 'bench-'));
+  await cp(join(buildFolder, 'page'), join(site, 'page'), { recursive: true });
+  await cp(join(buildFolder, 'programs.html'), join(site, 'programs.html'));
+  for (const document of ['page/index.html', 'programs.html']) {
+    const text = await readFile(join(site, document), 'utf8');
+    await writeFile(join(site, document), text.replace('<head>', `<head>${marker}`));
+  }
+  await writeFile(
+    join(site, 'bare.html'),
+    `<!doctype html><html><head>${marker}</head><body><p>${prompt}</p></body></html>`,
+  );
+  return site;
 }
 
-async function measure(engine, site) {
-  const browser = await engine.launch();
-  const firstPrompts = [];
+// The first prompt's time in a cold tab at `address`, and the addresses it fetched by then.
+async function firstPrompt(browser, address, throttle) {
+  const tab = await browser.open(address, { cold: true, throttle });
+  try {
+    await tab.waitFor(() => window.firstShownAt !== undefined);
+    return await tab.evaluate(() => ({
+      time: window.firstShownAt,
+      fetched: performance
+        .getEntriesByType('resource')
+        .filter(({ startTime }) => startTime < window.firstShownAt)
+        .map(({ name }) => name),
+    }));
+  } finally {
+    await tab.close();
+  }
+}
+
+// Medians and ranges of the first prompt, the page's and the bare document's taking turns.
+async function firstPrompts(browser, place, throttle) {
+  const page = [];
   const bare = [];
+  let fetched;
+  for (let run = 0; run < coldRuns; run += 1) {
+    bare.push((await firstPrompt(browser, place.bare, throttle)).time);
+    const shownPage = await firstPrompt(browser, place.page, throttle);
+    page.push(shownPage.time);
+    fetched = shownPage.fetched;
+  }
+  return { page, bare, fetched };
+}
+
+// Enter to the answer, the CPU spent waiting, and the paste, in a tab served at `site`.
+async function measure(browser, site) {
   const answers = [];
   let waitingCpu;
-  try {
-    for (let run = 0; run < runs; run += 1) {
-      const document = await timeToShow(
-        browser,
-        `${site}bare.html`,
-        (text) => window.document.body?.textContent.includes(text),
-        prompt,
-      );
-      bare.push(document.time);
-      await document.tab.close();
-
-      const { tab, time } = await timeToShow(
-        browser,
-        `${site}page/?program=birthyear`,
-        () => window.document.body.dataset.state === 'reading',
-      );
-      firstPrompts.push(time);
-      if (run === 0) {
-        await quiet(process.pid);
-        const waiting = await cpuOver(process.pid, waitMs);
-        await tab.type(age);
-        await tab.press('Enter');
-        await tab.waitFor(() => window.document.body.dataset.state === 'ended');
-        waitingCpu = waiting - (await cpuOver(process.pid, waitMs));
-        await tab.click('#again');
-        await tab.waitFor(() => window.document.body.dataset.state === 'reading');
-      }
+  for (let run = 0; run < runs; run += 1) {
+    const tab = await browser.open(`${site}page/?program=birthyear`);
+    await tab.waitFor(() => window.document.body.dataset.state === 'reading');
+    if (run === 0) {
+      await quiet(process.pid);
+      const waiting = await cpuOver(process.pid, waitMs);
       await tab.type(age);
-      // Enter's time, then the first frame that shows the answer.
-      await tab.evaluate(() =>
-        window.document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
-          capture: true,
-          once: true,
-        }),
-      );
-      await markWhenShown(tab, answer);
       await tab.press('Enter');
-      await tab.waitFor(() => window.shownAt !== undefined);
-      answers.push(await tab.evaluate(() => window.shownAt - window.enterAt));
-      await tab.close();
+      await tab.waitFor(() => window.document.body.dataset.state === 'ended');
+      waitingCpu = waiting - (await cpuOver(process.pid, waitMs));
+      await tab.click('#again');
+      await tab.waitFor(() => window.document.body.dataset.state === 'reading');
     }
-    return {
-      firstPrompt: median(firstPrompts),
-      bare: median(bare),
-      answer: median(answers),
-      waitingCpu,
-      ...(await paste(browser, site)),
-    };
-  } finally {
-    await browser.close();
+    await tab.type(age);
+    // Enter's time, then the first frame that shows the answer.
+    await tab.evaluate(() =>
+      window.document.addEventListener('keydown', () => (window.enterAt = performance.now()), {
+        capture: true,
+        once: true,
+      }),
+    );
+    await markWhenShown(tab, answer);
+    await tab.press('Enter');
+    await tab.waitFor(() => window.shownAt !== undefined);
+    answers.push(await tab.evaluate(() => window.shownAt - window.enterAt));
+    await tab.close();
   }
+  return { answer: median(answers), waitingCpu, ...(await paste(browser, site)) };
 }
 
 // A paste of 200,000 lines into guessing, which refuses each: the longest that the page's thread
@@ -149,13 +180,18 @@ async function paste(browser, site) {
   }
 }
 
-// The page's folder, and beside it a bare document that shows the prompt's text.
-const site = await mkdtemp(join(tmpdir(), 'bench-'));
-await cp(join(buildFolder, 'page'), join(site, 'page'), { recursive: true });
-await writeFile(join(site, 'bare.html'), `<!doctype html><p>${prompt}</p>`);
+const site = await makeSite();
 const server = await serve(site, 0);
+const served = `http://127.0.0.1:${server.address().port}/`;
+const places = {
+  served: { page: `${served}page/?program=birthyear`, bare: `${served}bare.html` },
+  'one file, from disk': {
+    page: `file://${join(site, 'programs.html')}?program=birthyear`,
+    bare: `file://${join(site, 'bare.html')}`,
+  },
+};
 const pageSize = await folderSize(join(buildFolder, 'page'));
-const fileSize = await gzipped(join(buildFolder, 'programs.html'));
+const fileSize = gzipped(await readFile(join(buildFolder, 'programs.html')));
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 console.log('| Download, gzipped (KB) | Size | Goal |');
 console.log('|---|---|---|');
@@ -167,22 +203,68 @@ console.log('|---|---|---|');
 const modules = join(buildFolder, 'page', 'programs');
 for (const file of await readdir(modules)) {
   const bytes = await readFile(join(modules, file));
-  const gzippedBytes = gzipSync(bytes, { level: 9 }).length;
   const name = file.replace('.wasm', '');
+  const figures = [bytes.length, gzipped(bytes)].map((count) => count.toLocaleString('en'));
+  console.log(`| \`${name}\` | ${figures.join(' | ')} |`);
+}
+
+const available = engines.filter(({ missing }) => missing === null);
+const range = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
+const promptRows = [];
+let fetchedFirst;
+const others = [];
+for (const engine of available) {
+  const browser = await engine.launch();
+  try {
+    for (const [where, place] of Object.entries(places)) {
+      for (const throttle of engine.throttles ? [1, 4] : [1]) {
+        const { page, bare, fetched } = await firstPrompts(browser, place, throttle);
+        fetchedFirst ??= fetched;
+        const ratio = median(page) / median(bare);
+        const goal = throttle === 1 ? 1.5 : 2;
+        promptRows.push(
+          `| ${engine.name} | ${where} | ${throttle === 1 ? 'full' : `×${throttle}`} | ` +
+            `${median(page).toFixed(0)} (${range(page)}) | ${median(bare).toFixed(0)} (${range(bare)}) | ` +
+            `${ratio.toFixed(2)} (goal <= ${goal}) |`,
+        );
+      }
+    }
+    others.push({ engine: engine.name, ...(await measure(browser, served)) });
+  } finally {
+    await browser.close();
+  }
+}
+
+console.log();
+console.log('| Fetched before the first prompt, served | Bytes | gzipped | brotli |');
+console.log('|---|---|---|---|');
+const totals = [0, 0, 0];
+for (const address of [places.served.page, ...fetchedFirst]) {
+  const path = new URL(address).pathname.replace(/\/$/, '/index.html');
+  const bytes = await readFile(join(site, path));
+  const figures = [bytes.length, gzipped(bytes), brotlied(bytes)];
+  figures.forEach((count, at) => (totals[at] += count));
   console.log(
-    `| \`${name}\` | ${bytes.length.toLocaleString('en')} | ${gzippedBytes.toLocaleString('en')} |`,
+    `| \`${path.slice(1)}\` | ${figures.map((count) => count.toLocaleString('en')).join(' | ')} |`,
   );
 }
+console.log(`| all | ${totals.map((count) => count.toLocaleString('en')).join(' | ')} |`);
+
 console.log();
 console.log(
-  '| Engine | First prompt, cold (ms) | Bare document (ms) | Ratio (goal <= 2) | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) | Longest hold, pasting (ms, goal <= 50) | Ctrl-C to the end drawn (ms, goal <= 100) |',
+  '| Engine | Opened | CPU | First prompt (ms, median and range) | Bare document (ms) | Ratio |',
 );
-console.log('|---|---|---|---|---|---|---|---|');
-for (const engine of engines.filter(({ missing }) => missing === null)) {
-  const result = await measure(engine, `http://127.0.0.1:${server.address().port}/`);
+console.log('|---|---|---|---|---|---|');
+promptRows.forEach((row) => console.log(row));
+
+console.log();
+console.log(
+  '| Engine | Enter to answer (ms, goal <= 50) | CPU while waiting 3 s (ms, goal 0) | Longest hold, pasting (ms, goal <= 50) | Ctrl-C to the end drawn (ms, goal <= 100) |',
+);
+console.log('|---|---|---|---|---|');
+for (const result of others) {
   console.log(
-    `| ${engine.name} | ${result.firstPrompt.toFixed(0)} | ${result.bare.toFixed(0)} | ` +
-      `${(result.firstPrompt / result.bare).toFixed(2)} | ${result.answer.toFixed(1)} | ` +
+    `| ${result.engine} | ${result.answer.toFixed(1)} | ` +
       `${Math.max(0, result.waitingCpu).toFixed(0)} | ${result.longestHold.toFixed(0)} | ` +
       `${result.interrupt.toFixed(0)} |`,
   );

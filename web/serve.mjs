@@ -1,8 +1,9 @@
 // Serves a folder over HTTP on this machine, as a plain static host does.
 //   node serve.mjs <folder> [port]      prints the address, then serves until stopped, under the
 //                                       Content-Security-Policy below
-// Imported, `serve(folder, port, { policy })` resolves to the running server (port 0: any free
-// port), which sends `policy` as its Content-Security-Policy, or none.
+// Imported, `serve(folder, port, { policy, wasmType })` resolves to the running server (port 0: any
+// free port), which sends `policy` as its Content-Security-Policy, or none, and gives .wasm files
+// the type `wasmType` (WebAssembly's own unless it says another, as some hosts give).
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
@@ -24,11 +25,12 @@ export const contentSecurityPolicy =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
   "style-src 'self' 'unsafe-inline'; img-src 'self' data:";
 
-export function serve(folder, port, { policy } = {}) {
+export function serve(folder, port, { policy, wasmType = types['.wasm'] } = {}) {
+  const typeOf = { ...types, '.wasm': wasmType };
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
-    const type = types[extname(file)];
+    const type = typeOf[extname(file)];
     if (!file.startsWith(normalize(folder)) || type === undefined) {
       response.writeHead(404).end();
       return;

@@ -3,8 +3,10 @@
 //   Chromium (chromium) and Firefox (firefox-esr) through puppeteer-core, over the DevTools
 //   protocol and WebDriver BiDi; WebKit (webkit2gtk-driver, its MiniBrowser) through WebDriver
 //   under a virtual display (xvfb).
-// engine.missing is null, or why the engine cannot run here. engine.launch() resolves to a browser
-// whose open(address, { phone, cold }) resolves to a tab:
+// engine.missing is null, or why the engine cannot run here; engine.throttles, whether its CPU can
+// be slowed for a tab. engine.launch() resolves to a browser whose
+// open(address, { phone, cold, throttle }) resolves to a tab (throttle: how many times slower the
+// tab's CPU runs, from before the address opens):
 //   tab.evaluate(fn, ...args)  fn's result, run in the page (in its frame when the page is framed)
 //   tab.waitFor(fn, ...args)   polls fn until it answers true
 //   tab.type(text), tab.press(key)  key presses: keys named as 'Enter', 'Control+D'
@@ -51,21 +53,25 @@ async function waitFor(tab, fn, args) {
 
 // ---- Chromium and Firefox, through puppeteer-core ----
 
-function puppeteerEngine(name, executable, options) {
+function puppeteerEngine(name, executable, { throttles, ...options }) {
   return {
     name,
     missing: existsSync(executable) ? null : `${executable} is missing`,
+    throttles,
     async launch() {
       const browser = await puppeteer.launch({ executablePath: executable, ...options });
       return {
         // A cold tab, in a context of its own, shares no cache with the others.
-        async open(address, { phone = false, cold = false } = {}) {
+        async open(address, { phone = false, cold = false, throttle = 1 } = {}) {
           const context = cold
             ? await browser.createBrowserContext()
             : browser.defaultBrowserContext();
           const page = await context.newPage();
           if (phone) {
             await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+          }
+          if (throttle !== 1) {
+            await page.emulateCPUThrottling(throttle);
           }
           await page.goto(address);
           return puppeteerTab(page, cold ? context : page);
@@ -162,6 +168,7 @@ async function webDriver(port) {
 
 const webKit = {
   name: 'WebKit',
+  throttles: false,
   missing:
     ['/usr/bin/WebKitWebDriver', miniBrowser, '/usr/bin/xvfb-run']
       .filter((path) => !existsSync(path))
@@ -245,8 +252,9 @@ function webDriverTab(call, session) {
 }
 
 export const engines = [
-  puppeteerEngine('Chromium', '/usr/bin/chromium', { args: chromiumFlags }),
+  puppeteerEngine('Chromium', '/usr/bin/chromium', { args: chromiumFlags, throttles: true }),
   puppeteerEngine('Firefox', '/usr/bin/firefox-esr', {
+    throttles: false, // WebDriver BiDi slows no CPU
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false },

@@ -24,21 +24,26 @@ export function programSource(document) {
   };
 }
 
-async function compile(bytes) {
+async function compile(compiling) {
   try {
-    return await WebAssembly.compile(bytes);
+    return await compiling();
   } catch (error) {
     throw new WebAssemblyRefused(error.message);
   }
 }
 
-// Whatever type the host gives a .wasm file, its bytes compile.
+// Compiled as it downloads where the host gives the file WebAssembly's type; whatever type it
+// gives, once downloaded.
 async function download(name) {
   const response = await fetch(`programs/${name}.wasm`);
   if (!response.ok) {
     throw new Error(`${response.status} ${response.statusText}`);
   }
-  return compile(await response.arrayBuffer());
+  if (response.headers.get('content-type') === 'application/wasm') {
+    return compile(() => WebAssembly.compileStreaming(response));
+  }
+  const bytes = await response.arrayBuffer();
+  return compile(() => WebAssembly.compile(bytes));
 }
 
 function unpack(encoded) {
@@ -48,6 +53,6 @@ function unpack(encoded) {
     for (let i = 0; i < text.length; i += 1) {
       bytes[i] = text.charCodeAt(i);
     }
-    return compile(bytes);
+    return compile(() => WebAssembly.compile(bytes));
   };
 }

@@ -148,6 +148,8 @@ const refusing = {
     policy: contentSecurityPolicy.replace(" 'unsafe-inline'", ''),
   }),
 };
+// A host that gives a .wasm file a type of its own, not WebAssembly's.
+const untyped = await serve(site, 0, { wasmType: 'application/octet-stream' });
 const port = (server) => server.address().port;
 const served = (variant, query) => `http://127.0.0.1:${port(host)}/${variant}/?${query}`;
 const places = {
@@ -165,6 +167,7 @@ const places = {
 after(async () => {
   host.close();
   framer.close();
+  untyped.close();
   Object.values(refusing).forEach((server) => server.close());
   await rm(site, { recursive: true, force: true });
 });
@@ -749,6 +752,17 @@ function faults(browser, place, engine) {
       }
     });
   }
+  test("a host that gives a program another type than WebAssembly's runs it all the same", async () => {
+    const tab = await browser().open(`http://127.0.0.1:${port(untyped)}/plain/?program=birthyear`);
+    try {
+      await tab.waitFor(() => window.emulator !== undefined);
+      assert.equal(await settled(tab), 'reading');
+      await typeLine(tab, birthyear.age);
+      await expectEnd(tab, 0, birthyear.answer);
+    } finally {
+      await tab.close();
+    }
+  });
   test("the folder's page opened from disk says to open the one file", async () => {
     const tab = await browser().open(
       `file://${join(site, 'plain', 'index.html')}?program=birthyear`,
