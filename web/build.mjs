@@ -1,7 +1,8 @@
 // Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README> <packages>
-//   <build folder>/page/        the folder to copy whole to a host: index.html, page.js and
-//                               page.css (the page's code and the terminal emulator, bundled),
-//                               programs/<name>.wasm
+//   <build folder>/page/        the folder to copy whole to a host: index.html, page.js (the
+//                               page's code, bundled), emulator.js (the terminal emulator and
+//                               the typing, bundled: page.js loads it once the first prompt
+//                               shows), page.css and programs/<name>.wasm
 //   <build folder>/programs.html  the same page as one file, every program inside
 // <packages> is where web/'s npm packages are installed (cmake/JavaScript.cmake). The page lists
 // each program with its description from the README (descriptions.mjs).
@@ -50,8 +51,9 @@ const modules = Object.fromEntries(
     names.map(async (name) => [name, await readFile(join(buildFolder, `${name}.wasm`))]),
   ),
 );
-const [script, style, template] = await Promise.all([
+const [script, emulator, style, template] = await Promise.all([
   bundle('page.js'),
+  bundle('emulator.js'),
   bundle('page.css'),
   readFile(join(source, 'index.html'), 'utf8'),
 ]);
@@ -66,6 +68,7 @@ await rm(pageFolder, { recursive: true, force: true });
 await mkdir(join(pageFolder, 'programs'), { recursive: true });
 await writeFile(join(pageFolder, 'index.html'), listed);
 await writeFile(join(pageFolder, 'page.js'), script);
+await writeFile(join(pageFolder, 'emulator.js'), emulator);
 await writeFile(join(pageFolder, 'page.css'), style);
 for (const [name, bytes] of Object.entries(modules)) {
   await writeFile(join(pageFolder, 'programs', `${name}.wasm`), bytes);
@@ -83,6 +86,7 @@ const oneFile = fill(
   styled,
   '<script defer src="page.js"></script>',
   `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
+    `    <script type="text/plain" id="emulator-code">${inert(emulator)}</script>\n` +
     `    <script type="module">${inert(script)}</script>`,
 );
 await writeFile(join(buildFolder, 'programs.html'), oneFile);

@@ -1,12 +1,13 @@
 // The page: the programs to choose from, a terminal in which to talk to the one chosen, and how
-// its run ended. This module wires the parts together: the page's words (texts.js), the terminal
-// (terminal.js), what is typed into it (input.js), the runs (run.js) and the program list
-// (sources.js).
+// its run ended. This module wires the parts together: the page's words (texts.js), the screen
+// (screen.js), the runs (run.js) and the program list (sources.js); then, once the first prompt
+// shows, the page's second script (emulator.js): the terminal (terminal.js) and what is typed
+// into it (input.js).
 import { Announcer } from './announcer.js';
-import { LineInput } from './input.js';
+import { fontSizes } from './look.js';
 import { Runner, cleanScreen } from './run.js';
+import { Screen } from './screen.js';
 import { programSource } from './sources.js';
-import { offerLargerText, openTerminal, sessionText } from './terminal.js';
 import { chooseLanguage, languages } from './texts.js';
 
 const language = chooseLanguage(location.search, navigator.languages ?? [navigator.language]);
@@ -28,7 +29,7 @@ document.getElementById('exponent-digits-label').textContent = exponentDigits.na
 const terminalElement = document.getElementById('terminal');
 const source = programSource(document);
 
-// The program that the address names, fetched while the terminal is set up; a name that is no
+// The program that the address names, fetched at once, while the page sets up; a name that is no
 // program fetches nothing, and nothing is fetched for a browser that could not run it.
 const canRun = typeof WebAssembly === 'object';
 const chosen = new URLSearchParams(location.search).get('program');
@@ -37,14 +38,17 @@ if (canRun && chosenKnown) {
   source.module(chosen).catch(() => {}); // the run says why, when it awaits the same download
 }
 
-const shown = openTerminal(terminalElement, texts.terminalInput);
-const { terminal } = shown;
-terminal.write(cleanScreen);
-offerLargerText(shown, document.getElementById('larger-text'));
-window.emulator = terminal; // for the browser test, which reads the screen and the cursor
+const screen = new Screen(terminalElement);
+screen.write(cleanScreen);
+const largerText = document.getElementById('larger-text');
+largerText.addEventListener('click', () => {
+  const larger = largerText.getAttribute('aria-pressed') !== 'true';
+  largerText.setAttribute('aria-pressed', String(larger));
+  screen.setFontSize(larger ? fontSizes.larger : fontSizes.normal);
+});
 
 const runner = new Runner({
-  terminal,
+  screen,
   announcer: new Announcer(document.getElementById('spoken')),
   texts,
   source,
@@ -55,12 +59,67 @@ const runner = new Runner({
   status: statusLine,
   againButton,
 });
-const input = new LineInput({
-  listening: () => runner.run !== null,
-  send: (bytes) => runner.send(bytes),
-  interrupt: () => runner.interrupt(),
-});
-terminal.loadAddon(input);
+let input = null; // what is typed into the terminal, once it is ready
+
+// The terminal, set up in the screen's place: it is given what the screen showed and what was
+// typed meanwhile, and the screen is its from then on.
+async function setUpTerminal({ openTerminal, sessionText, LineInput }) {
+  // Laying the terminal out scrolls the page in some browsers: it stays where the learner had it.
+  const { scrollX, scrollY } = window;
+  const shown = openTerminal(terminalElement, texts.terminalInput, screen.fontSize);
+  window.scrollTo(scrollX, scrollY);
+  const { terminal } = shown;
+  input = new LineInput({
+    listening: () => runner.run !== null,
+    send: (bytes) => runner.send(bytes),
+    interrupt: () => runner.interrupt(),
+  });
+  terminal.loadAddon(input);
+  await screen.attach({ ...shown, text: () => sessionText(terminal) });
+  input.type(screen.takeTyped());
+  window.emulator = terminal; // for the browser test, which reads the screen and the cursor
+}
+
+// The page's second script, from its own file or, in the page made as one file, from inside it.
+function loadEmulator() {
+  const script = document.createElement('script');
+  const inside = document.getElementById('emulator-code');
+  const loaded = new Promise((resolve, reject) => {
+    script.onload = resolve;
+    script.onerror = reject;
+  });
+  if (inside === null) {
+    script.src = 'emulator.js';
+  } else {
+    script.textContent = inside.textContent; // run as it is added
+  }
+  document.head.append(script);
+  return (inside === null ? loaded : Promise.resolve()).then(() => {
+    if (window.consoleEmulator === undefined) {
+      throw new Error('emulator.js');
+    }
+    return window.consoleEmulator;
+  });
+}
+
+// Once the page first shows where it stands (a program's first prompt, its end, or what to do),
+// in the frame after: nothing the terminal needs is on the way to that first frame.
+function afterFirstShown(then) {
+  const settled = () =>
+    ['idle', 'reading', 'ended', 'failed'].includes(document.body.dataset.state);
+  const observer = new MutationObserver(() => {
+    if (settled()) {
+      observer.disconnect();
+      requestAnimationFrame(() => setTimeout(then));
+    }
+  });
+  observer.observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+}
+afterFirstShown(() =>
+  loadEmulator()
+    .then(setUpTerminal)
+    .catch(() => runner.refused(texts.noTerminal)),
+);
 
 function choose(name) {
   for (const button of document.querySelectorAll('nav button')) {
@@ -83,13 +142,14 @@ function bringTerminalUp() {
   if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
     terminalElement.scrollIntoView({ block: 'start' });
   }
-  terminal.focus();
+  screen.focus();
 }
 
 // `name` started, as the learner asked or, when the address names it, as the page opens.
 function start(name, { asked = true } = {}) {
   choose(name);
-  input.clear();
+  screen.takeTyped();
+  input?.clear();
   runner.start(name);
   if (asked || !framed) {
     bringTerminalUp();
@@ -127,7 +187,7 @@ document.getElementById('copy-session').addEventListener('click', async () => {
     if (navigator.clipboard === undefined) {
       throw new Error(texts.noClipboard);
     }
-    await navigator.clipboard.writeText(sessionText(terminal));
+    await navigator.clipboard.writeText(screen.text());
     sessionSaid.textContent = texts.copied;
   } catch (error) {
     sessionSaid.textContent = texts.notCopied(error.message);

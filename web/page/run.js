@@ -5,7 +5,7 @@
 // The status line says it in words, and Run again is enabled once a chosen program's run is over.
 // Each run is the program's module on the page's own thread (wasi.js): it reads the lines typed
 // for it in turn, and a line typed ahead waits for its read. A program that finds line after line
-// waiting (a paste) gives the page's thread back every few milliseconds, once the terminal has
+// waiting (a paste) gives the page's thread back every few milliseconds, once the screen has
 // shown what it wrote: keys, Ctrl-C among them, get through, and the output waiting to be shown
 // stays short.
 import { Recording } from './recording.js';
@@ -101,12 +101,12 @@ class Run {
   // Standard error in red, apart from standard output.
   write(fd, bytes) {
     if (!this.stopped) {
-      const { terminal, announcer } = this.runner;
+      const { screen, announcer } = this.runner;
       this.recording.wrote(fd, bytes);
       announcer.hear(bytes);
-      terminal.write(fd === 2 ? red : '');
-      terminal.write(bytes);
-      terminal.write(fd === 2 ? plain : '');
+      screen.write(fd === 2 ? red : '');
+      screen.write(bytes);
+      screen.write(fd === 2 ? plain : '');
     }
   }
 }
@@ -117,11 +117,11 @@ export class Runner {
   recording = null; // the last run's, under way or over
   waits = 0;
 
-  // terminal: the xterm.js terminal; announcer: what a screen reader hears (announcer.js);
+  // screen: where what is written shows (screen.js); announcer: what a screen reader hears (announcer.js);
   // texts: the page's words; source: the programs' modules (sources.js); settings(): the next
   // run's NAME=VALUE settings; status: the status line's element; againButton: Run again.
-  constructor({ terminal, announcer, texts, source, settings, status, againButton }) {
-    Object.assign(this, { terminal, announcer, texts, source, settings, status, againButton });
+  constructor({ screen, announcer, texts, source, settings, status, againButton }) {
+    Object.assign(this, { screen, announcer, texts, source, settings, status, againButton });
   }
 
   // The one place where the page's state changes, and `message` says it.
@@ -138,7 +138,7 @@ export class Runner {
 
   async start(name) {
     this.stop();
-    this.terminal.write(cleanScreen);
+    this.screen.write(cleanScreen);
     this.announcer.clear();
     const settings = this.settings();
     const run = new Run(name, this, settings);
@@ -193,10 +193,10 @@ export class Runner {
     }
   }
 
-  // Runs `then` once the terminal has shown all that was written before, if `run` is still the
+  // Runs `then` once the screen has shown all that was written before, if `run` is still the
   // one under way.
   afterOutput(run, then) {
-    this.terminal.write('', () => run === this.run && then());
+    this.screen.write('', () => run === this.run && then());
   }
 
   end(status) {

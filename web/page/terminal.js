@@ -1,35 +1,22 @@
-// The terminal (xterm.js) as the page sets it up: its colours on a dark page and on a light one,
-// as the system prefers, each at a contrast of 4.5:1 or more with its background, standard
-// error's red included; the page's own character widths (widths.js), through xterm.js's Unicode
-// handling, a proposed API; the programs' French marked French for screen readers, the field
-// labelled in the page's language; fitted to its element, with a control for larger text.
+// The terminal (xterm.js) as the page sets it up: as look.js says it looks; the page's own
+// character widths (widths.js), through xterm.js's Unicode handling, a proposed API; the
+// programs' French marked French for screen readers, the field labelled in the page's language;
+// fitted to its element, at the font size asked.
 import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
+import { fontFamily, systemTheme } from './look.js';
 import { widths } from './widths.js';
 
-const themes = {
-  dark: { background: '#000000', foreground: '#ffffff', cursor: '#ffffff', red: '#ff6b6b' },
-  light: {
-    background: '#ffffff',
-    foreground: '#000000',
-    cursor: '#000000',
-    red: '#c00000',
-    selectionBackground: '#b3d7ff',
-  },
-};
-const largerFontSize = 22;
-
-// The terminal, opened in `element`; `fieldLabel` names its input field.
-export function openTerminal(element, fieldLabel) {
-  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
-  const theme = () => themes[darkScheme.matches ? 'dark' : 'light'];
+// The terminal, opened in `element` with `fontSize`; `fieldLabel` names its input field.
+export function openTerminal(element, fieldLabel, fontSize) {
   const terminal = new Terminal({
     convertEol: true,
     screenReaderMode: true,
-    theme: theme(),
+    fontFamily,
+    fontSize,
     allowProposedApi: true,
   });
-  darkScheme.addEventListener('change', () => (terminal.options.theme = theme()));
+  terminal.options.theme = systemTheme((theme) => (terminal.options.theme = theme));
   terminal.unicode.register(widths);
   terminal.unicode.activeVersion = widths.version;
   const fit = new FitAddon();
@@ -42,17 +29,6 @@ export function openTerminal(element, fieldLabel) {
   fit.fit();
   new ResizeObserver(() => fit.fit()).observe(element);
   return { terminal, fit };
-}
-
-// The toggle `button` makes the terminal's text larger (the browser's zoom works too).
-export function offerLargerText({ terminal, fit }, button) {
-  const fontSizes = { false: terminal.options.fontSize, true: largerFontSize };
-  button.addEventListener('click', () => {
-    const larger = button.getAttribute('aria-pressed') !== 'true';
-    button.setAttribute('aria-pressed', String(larger));
-    terminal.options.fontSize = fontSizes[larger];
-    fit.fit();
-  });
 }
 
 // The session's text, as the screen shows it: rows that a long line wrapped onto joined to it,

@@ -46,6 +46,8 @@ const french = {
     'Ouverte depuis le disque, cette page ne peut pas charger ses programmes : ouvrez plutôt ' +
     'programs.html, qui les contient.',
   failed: (name, reason) => `${name} s'est arrêté sur une erreur de la page : ${reason}`,
+  noTerminal:
+    "Le terminal de la page n'a pas pu être chargé : vérifiez la connexion, puis rechargez la page.",
 };
 
 const english = {
@@ -90,6 +92,8 @@ const english = {
     'Opened from disk, this page cannot load its programs: open programs.html instead, which ' +
     'holds them.',
   failed: (name, reason) => `${name} stopped on an error of the page: ${reason}`,
+  noTerminal:
+    "The page's terminal could not be loaded: check the connection, then reload the page.",
 };
 
 export const languages = { fr: french, en: english };

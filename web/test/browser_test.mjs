@@ -127,6 +127,14 @@ const variants = {
       'window.releaseDownloads = () => held.splice(0).forEach((release) => release());',
   },
   'missing-module': { script: '', without: [missingModule] },
+  // A slow terminal: its script is added to the page only once the test calls
+  // window.releaseTerminal().
+  'slow-terminal': {
+    script:
+      'const append = Element.prototype.append; const held = []; let released = false;' +
+      "Element.prototype.append = function (...nodes) { if (!released && nodes.some((node) => node.src?.endsWith('emulator.js'))) { held.push(() => append.apply(this, nodes)); } else { append.apply(this, nodes); } };" +
+      'window.releaseTerminal = () => { released = true; held.splice(0).forEach((release) => release()); };',
+  },
   // Downloads that the page starts are kept for the test to read, not written to disk.
   downloads: {
     script:
@@ -651,7 +659,7 @@ function faults(browser, place, engine) {
   test("the programs' French is marked French, the terminal's field speaks the page's language", async () => {
     const tab = await browser().open(place.address('plain', 'program=birthyear&lang=en'));
     try {
-      await settled(tab);
+      await tab.waitFor(() => window.emulator !== undefined);
       const marked = await tab.evaluate(() => ({
         screen: document.querySelector('.xterm-accessibility-tree').lang,
         spoken: document.getElementById('spoken').lang,
@@ -791,13 +799,15 @@ function faults(browser, place, engine) {
     }
   });
   test('while a program downloads, the page says so, keeps what is typed and the last choice', async () => {
-    const tab = await open(browser(), place, 'birthyear', { variant: 'slow' });
+    // The terminal comes once the page first shows where it stands: the program's prompt.
+    const tab = await browser().open(place.address('slow', 'program=birthyear'));
     try {
       const releaseDownloads = () => tab.evaluate(() => window.releaseDownloads());
       assert.equal(await state(tab), 'loading');
       assert.match(await statusText(tab), /birthyear/);
       await typeLine(tab, birthyear.age);
       await releaseDownloads();
+      await tab.waitFor(() => window.emulator !== undefined);
       await expectEnd(tab, 0, birthyear.answer);
       await tab.click('nav button[data-program="minmax"]');
       await tab.click('nav button[data-program="swapper"]');
@@ -805,6 +815,36 @@ function faults(browser, place, engine) {
       await settled(tab);
       assert.equal(await tab.evaluate(() => document.body.dataset.program), 'swapper');
       assert.deepEqual(await screen(tab), asShown(sample('swapper').steps[0].shown));
+    } finally {
+      await tab.close();
+    }
+  });
+  test('the first prompt shows before the terminal is ready, which then shows it in its place, and what was typed meanwhile', async () => {
+    const tab = await browser().open(place.address('slow-terminal', 'program=birthyear'));
+    try {
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      // Where the first line of text is drawn.
+      const firstLine = (selector) =>
+        tab.evaluate((chosen) => {
+          const { top, left } = document.querySelector(chosen).getBoundingClientRect();
+          return { top: Math.round(top), left: Math.round(left) };
+        }, selector);
+      const early = await tab.evaluate(() => {
+        const text = document.querySelector('.early-screen');
+        return { text: text.textContent, focused: document.activeElement === text };
+      });
+      assert.deepEqual(early, { text: sample('birthyear').steps[0].shown, focused: true });
+      const earlyLine = await firstLine('.early-screen');
+      await typeLine(tab, birthyear.age);
+      await tab.evaluate(() => window.releaseTerminal());
+      await tab.waitFor(() => window.emulator !== undefined);
+      await expectEnd(tab, 0, birthyear.answer);
+      assert.equal(await tab.evaluate(() => document.querySelector('.early-screen')), null);
+      assert.deepEqual(await firstLine('.xterm-rows'), earlyLine);
+      assert.deepEqual(
+        await screen(tab),
+        asShown(`${birthyear.prompt}\n${birthyear.age}\n${birthyear.answer}`),
+      );
     } finally {
       await tab.close();
     }
@@ -922,7 +962,7 @@ function guest(browser) {
     try {
       await tab.enterFrame();
       await tab.waitFor(() => document.body.dataset.state === 'reading');
-      const focused = await tab.evaluate(() => document.activeElement === window.emulator.textarea);
+      const focused = await tab.evaluate(() => document.activeElement !== document.body);
       await tab.leaveFrame();
       const scrolled = await tab.evaluate(() => window.scrollY);
       assert.deepEqual({ focused, scrolled }, { focused: false, scrolled: 0 });

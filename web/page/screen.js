@@ -1,0 +1,141 @@
+// Where what is written for the learner to see goes: the programs' output and the page's escapes.
+// Until the terminal emulator is ready (it is loaded once the first prompt shows, page.js), it
+// shows at once in a plain text element of the page's own, laid over the terminal's place and
+// styled as the terminal (look.js); then the terminal is given all of it, in order, and the plain
+// text leaves once the terminal has drawn it, in the same place. Everything written passes here,
+// whichever shows it.
+import { fontFamily, fontSizes, systemTheme } from './look.js';
+
+// The escapes that the page and the programs write: a reset, which clears the screen, and
+// colours (standard error's red, then back).
+// eslint-disable-next-line no-control-regex -- an escape begins with the control character ESC
+const escape = /(\x1bc|\x1b\[[0-9;?]*[A-Za-z])/;
+const reset = '\x1bc';
+const red = '\x1b[31m';
+// The keys typed before the terminal is ready that it is given, as it would have sent them.
+const sentKeys = { Enter: '\r', Backspace: '\x7f' };
+const typedKeys = (event) =>
+  sentKeys[event.key] ??
+  ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey
+    ? event.key
+    : '');
+
+export class Screen {
+  written = []; // what was written before the terminal came, for it to show
+  typed = ''; // what was typed meanwhile, for the terminal to take
+  emulated = null; // once ready: { terminal, fit, text() }
+  fontSize = fontSizes.normal;
+
+  // `element` is the terminal's place.
+  constructor(element) {
+    this.early = document.createElement('pre');
+    this.early.className = 'early-screen';
+    this.early.lang = 'fr';
+    this.early.tabIndex = -1; // it takes the keys typed before the terminal is ready
+    this.early.style.fontFamily = fontFamily;
+    this.early.style.fontSize = `${this.fontSize}px`;
+    this.theme = systemTheme((theme) => this.paint(theme));
+    this.paint(this.theme);
+    this.decoder = new TextDecoder();
+    this.line = this.early; // where text goes: the plain text, or a coloured part of it
+    this.early.addEventListener('keydown', (event) => {
+      const keys = typedKeys(event);
+      if (keys !== '') {
+        event.preventDefault();
+        this.typed += keys;
+      }
+    });
+    element.append(this.early);
+  }
+
+  // What was typed before the terminal was ready, and is not since: a new run starts afresh.
+  takeTyped() {
+    const typed = this.typed;
+    this.typed = '';
+    return typed;
+  }
+
+  get terminal() {
+    return this.emulated?.terminal ?? null;
+  }
+
+  // Writes `data` (bytes in UTF-8, or text), and calls `shown` once it is taken in, in a later
+  // turn of the page's thread, as xterm.js does.
+  write(data, shown) {
+    if (this.terminal !== null) {
+      this.terminal.write(data, shown);
+      return;
+    }
+    this.written.push(data);
+    this.showEarly(typeof data === 'string' ? data : this.decoder.decode(data, { stream: true }));
+    if (shown !== undefined) {
+      setTimeout(shown);
+    }
+  }
+
+  // Hands the screen to the terminal: `emulated` is { terminal, fit, text() }. Resolves once the
+  // terminal shows all that was written before, and the plain text has left; what was typed into
+  // it is then for the terminal to take (takeTyped).
+  attach(emulated) {
+    const { terminal, fit } = emulated;
+    terminal.options.fontSize = this.fontSize;
+    fit.fit();
+    this.written.forEach((data) => terminal.write(data));
+    this.written = [];
+    this.emulated = emulated;
+    return new Promise((resolve) =>
+      terminal.write('', () =>
+        // The terminal draws in the next frame: the plain text leaves in the same one.
+        requestAnimationFrame(() => {
+          const focused = document.activeElement === this.early;
+          this.early.remove();
+          if (focused) {
+            terminal.focus();
+          }
+          resolve();
+        }),
+      ),
+    );
+  }
+
+  focus() {
+    (this.terminal ?? this.early).focus();
+  }
+
+  // The text on the screen, without trailing blanks.
+  text() {
+    return this.emulated?.text() ?? this.early.textContent.trimEnd();
+  }
+
+  setFontSize(size) {
+    this.fontSize = size;
+    this.early.style.fontSize = `${size}px`;
+    if (this.emulated !== null) {
+      this.terminal.options.fontSize = size;
+      this.emulated.fit.fit();
+    }
+  }
+
+  paint(theme) {
+    this.theme = theme;
+    this.early.style.color = theme.foreground;
+    this.early.style.background = theme.background;
+  }
+
+  showEarly(text) {
+    for (const piece of text.split(escape)) {
+      if (piece === reset) {
+        this.early.textContent = '';
+        this.line = this.early;
+      } else if (piece === red) {
+        this.line = document.createElement('span');
+        this.line.style.color = this.theme.red;
+        this.early.append(this.line);
+      } else if (piece.startsWith('\x1b')) {
+        this.line = this.early; // back to the plain colour; nothing else shows here
+      } else {
+        this.line.append(piece.replaceAll('\r', ''));
+      }
+    }
+  }
+}
