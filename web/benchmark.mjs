@@ -115,6 +115,7 @@ async function measure(browser, site) {
   let waitingCpu;
   for (let run = 0; run < runs; run += 1) {
     const tab = await browser.open(`${site}page/?program=birthyear`);
+    await tab.waitFor(() => window.emulator !== undefined);
     await tab.waitFor(() => window.document.body.dataset.state === 'reading');
     if (run === 0) {
       await quiet(process.pid);
@@ -149,6 +150,7 @@ async function measure(browser, site) {
 async function paste(browser, site) {
   const tab = await browser.open(`${site}page/?program=guessing`);
   try {
+    await tab.waitFor(() => window.emulator !== undefined);
     await tab.waitFor(() => window.document.body.dataset.state === 'reading');
     await tab.evaluate((text) => {
       window.longest = 0;
