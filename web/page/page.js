@@ -5,7 +5,7 @@
 // into it (input.js).
 import { Announcer } from './announcer.js';
 import { fontSizes } from './look.js';
-import { Runner, cleanScreen } from './run.js';
+import { Runner, settledStates } from './run.js';
 import { Screen } from './screen.js';
 import { programSource } from './sources.js';
 import { chooseLanguage, languages } from './texts.js';
@@ -39,7 +39,7 @@ if (canRun && chosenKnown) {
 }
 
 const screen = new Screen(terminalElement);
-screen.write(cleanScreen);
+screen.clear();
 const largerText = document.getElementById('larger-text');
 largerText.addEventListener('click', () => {
   const larger = largerText.getAttribute('aria-pressed') !== 'true';
@@ -105,8 +105,7 @@ function loadEmulator() {
 // Once the page first shows where it stands (a program's first prompt, its end, or what to do),
 // in the frame after: nothing the terminal needs is on the way to that first frame.
 function afterFirstShown(then) {
-  const settled = () =>
-    ['idle', 'reading', 'ended', 'failed'].includes(document.body.dataset.state);
+  const settled = () => settledStates.includes(document.body.dataset.state);
   const observer = new MutationObserver(() => {
     if (settled()) {
       observer.disconnect();

@@ -9,17 +9,13 @@
 // shown what it wrote: keys, Ctrl-C among them, get through, and the output waiting to be shown
 // stays short.
 import { Recording } from './recording.js';
+import { plain, red } from './screen.js';
 import { WebAssemblyRefused, runProgram } from './wasi.js';
 
 // The terminal speaks UTF-8: the programs write their letters to it in UTF-8.
 const terminalLocale = 'LANG=C.UTF-8';
 const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
 const turn = 5; // ms that a program may hold the page's thread while lines wait for it
-// A full reset, then backspace allowed to climb to the end of a wrapped line: written in turn
-// with the output, it clears whatever the last run left to show.
-export const cleanScreen = '\x1bc\x1b[?45h';
-const red = '\x1b[31m';
-const plain = '\x1b[0m';
 
 // Lines in the order typed, each taken once: as quick to take from a paste of many as of one.
 class Lines {
@@ -111,6 +107,10 @@ class Run {
   }
 }
 
+// The states in which the page shows where it stands: a program waits or has ended, or none
+// runs.
+export const settledStates = ['idle', 'reading', 'ended', 'failed'];
+
 export class Runner {
   run = null; // the run under way, null once it is over
   started = null; // the name of the program last started, which Run again starts again
@@ -138,7 +138,7 @@ export class Runner {
 
   async start(name) {
     this.stop();
-    this.screen.write(cleanScreen);
+    this.screen.clear();
     this.announcer.clear();
     const settings = this.settings();
     const run = new Run(name, this, settings);

@@ -6,12 +6,14 @@
 // whichever shows it.
 import { fontFamily, fontSizes, systemTheme } from './look.js';
 
-// The escapes that the page and the programs write: a reset, which clears the screen, and
-// colours (standard error's red, then back).
+// The escapes written here: a reset, which clears the screen; backspace allowed to climb to the
+// end of a wrapped line; colours, standard error's red, then back.
+const reset = '\x1bc';
+const wrappingBackspace = '\x1b[?45h';
+export const red = '\x1b[31m';
+export const plain = '\x1b[0m';
 // eslint-disable-next-line no-control-regex -- an escape begins with the control character ESC
 const escape = /(\x1bc|\x1b\[[0-9;?]*[A-Za-z])/;
-const reset = '\x1bc';
-const red = '\x1b[31m';
 // The keys typed before the terminal is ready that it is given, as it would have sent them.
 const sentKeys = { Enter: '\r', Backspace: '\x7f' };
 const typedKeys = (event) =>
@@ -96,6 +98,11 @@ export class Screen {
         }),
       ),
     );
+  }
+
+  // Clears the screen, in turn with what was written before: what the last run left goes.
+  clear() {
+    this.write(reset + wrappingBackspace);
   }
 
   focus() {
