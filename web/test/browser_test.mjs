@@ -127,6 +127,7 @@ const variants = {
       'window.releaseDownloads = () => held.splice(0).forEach((release) => release());',
   },
   'missing-module': { script: '', without: [missingModule] },
+  'missing-terminal': { script: '', without: ['emulator.js'] },
   // A slow terminal: its script is added to the page only once the test calls
   // window.releaseTerminal().
   'slow-terminal': {
@@ -767,6 +768,15 @@ function faults(browser, place, engine) {
       assert.equal(await settled(tab), 'reading');
       await typeLine(tab, birthyear.age);
       await expectEnd(tab, 0, birthyear.answer);
+    } finally {
+      await tab.close();
+    }
+  });
+  test('a terminal that cannot be loaded is said, and the program stops', async () => {
+    const tab = await browser().open(served('missing-terminal', 'program=birthyear'));
+    try {
+      await tab.waitFor(() => document.body.dataset.state === 'failed');
+      assert.match(await statusText(tab), /terminal could not be loaded/);
     } finally {
       await tab.close();
     }
