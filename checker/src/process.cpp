@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -203,13 +202,16 @@ bool sleeps_reading(pid_t pid, int input) {
       continue;
     }
     // The system call a thread sleeps in, and its arguments: "running", or -1 outside of one.
-    std::istringstream call(proc_line(process + "/task/" + task->d_name + "/syscall"));
+    // Its number is the thread's own processor's (an emulator's host's, say), while the kernel
+    // function it waits in is named alike for all: a read of a pipe waits in (anon_)pipe_read.
+    const std::string thread = process + "/task/" + task->d_name;
+    std::istringstream call(proc_line(thread + "/syscall"));
     long number = -1;
     unsigned long fd = 0;
     if (!(call >> number >> std::hex >> fd) || number < 0) {
       return false;
     }
-    if (number == SYS_read || number == SYS_readv) {
+    if (proc_line(thread + "/wchan").ends_with("pipe_read")) {
       std::array<char, 64> target{};
       const std::string link = process + "/fd/" + std::to_string(fd);
       const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
