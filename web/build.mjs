@@ -1,15 +1,17 @@
 // Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README> <packages>
 //   <build folder>/page/        the folder to copy whole to a host: index.html, page.js (the
 //                               page's code, bundled), emulator.js (the terminal emulator and
-//                               the typing, bundled: page.js loads it once the first prompt
+//                               the typing, bundled: the page loads it once the first prompt
 //                               shows), page.css and programs/<name>.wasm
-//   <build folder>/programs.html  the same page as one file, every program inside
+//   <build folder>/programs.html  the same page as one file, every program inside, and the
+//                               terminal's code packed (sources.js unpacks it)
 // <packages> is where web/'s npm packages are installed (cmake/JavaScript.cmake). The page lists
 // each program with its description from the README (descriptions.mjs).
 import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import { descriptionOf } from './descriptions.mjs';
 
 const [buildFolder, programList, readmePath, packages] = process.argv.slice(2);
@@ -77,16 +79,24 @@ for (const [name, bytes] of Object.entries(modules)) {
 const inside = Object.fromEntries(
   Object.entries(modules).map(([name, bytes]) => [name, bytes.toString('base64')]),
 );
+// The terminal's code packed, as sources.js unpacks it: gzipped, then in base64.
+const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
 const styled = fill(
   listed,
   '<link rel="stylesheet" href="page.css" />',
   `<style>${inert(style)}</style>`,
 );
-const oneFile = fill(
+// The modules before the page's script, which runs as it is parsed; the terminal's inert code at
+// the end, as it is needed last.
+const scripted = fill(
   styled,
-  '<script defer src="page.js"></script>',
+  '<script src="page.js"></script>',
   `<script type="application/json" id="program-modules">${JSON.stringify(inside)}</script>\n` +
-    `    <script type="text/plain" id="emulator-code">${inert(emulator)}</script>\n` +
-    `    <script type="module">${inert(script)}</script>`,
+    `    <script>${inert(script)}</script>`,
+);
+const oneFile = fill(
+  scripted,
+  '</body>',
+  `  <script type="text/plain" id="emulator-code">${packed(Buffer.from(emulator))}</script>\n  </body>`,
 );
 await writeFile(join(buildFolder, 'programs.html'), oneFile);

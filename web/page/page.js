@@ -1,12 +1,9 @@
 // The page: the programs to choose from, a terminal in which to talk to the one chosen, and how
-// its run ended. This module wires the parts together: the page's words (texts.js), the screen
-// (screen.js), the runs (run.js) and the program list (sources.js); then, once the first prompt
-// shows, the page's second script (emulator.js): the terminal (terminal.js) and what is typed
-// into it (input.js).
-import { Announcer } from './announcer.js';
-import { fontSizes } from './look.js';
-import { Runner, settledStates } from './run.js';
-import { Screen } from './screen.js';
+// its run ended. This script runs from the page's head as soon as it arrives, before the rest of
+// the page is parsed or first drawn: it asks for the chosen program's module (sources.js) first,
+// so that it downloads and compiles meanwhile, then sets the page up (controls.js) once its body
+// is parsed.
+import { setUpPage } from './controls.js';
 import { programSource } from './sources.js';
 import { chooseLanguage, languages } from './texts.js';
 
@@ -14,23 +11,10 @@ const language = chooseLanguage(location.search, navigator.languages ?? [navigat
 const texts = languages[language];
 document.documentElement.lang = language;
 document.title = texts.title;
-for (const element of document.querySelectorAll('[data-text]')) {
-  element.textContent = texts[element.dataset.text];
-}
-for (const element of document.querySelectorAll('[data-label]')) {
-  element.setAttribute('aria-label', texts[element.dataset.label]);
-}
+const source = programSource(document); // the program list comes before this script
 
-const statusLine = document.getElementById('status');
-const againButton = document.getElementById('again');
-// The field for a variable of the programs' environment, labelled with the variable's name.
-const exponentDigits = document.getElementById('exponent-digits');
-document.getElementById('exponent-digits-label').textContent = exponentDigits.name;
-const terminalElement = document.getElementById('terminal');
-const source = programSource(document);
-
-// The program that the address names, fetched at once, while the page sets up; a name that is no
-// program fetches nothing, and nothing is fetched for a browser that could not run it.
+// The program that the address names, fetched at once; a name that is no program fetches nothing,
+// and nothing is fetched for a browser that could not run it.
 const canRun = typeof WebAssembly === 'object';
 const chosen = new URLSearchParams(location.search).get('program');
 const chosenKnown = source.programs.some(({ name }) => name === chosen);
@@ -38,214 +22,9 @@ if (canRun && chosenKnown) {
   source.module(chosen).catch(() => {}); // the run says why, when it awaits the same download
 }
 
-const screen = new Screen(terminalElement);
-screen.clear();
-const largerText = document.getElementById('larger-text');
-largerText.addEventListener('click', () => {
-  const larger = largerText.getAttribute('aria-pressed') !== 'true';
-  largerText.setAttribute('aria-pressed', String(larger));
-  screen.setFontSize(larger ? fontSizes.larger : fontSizes.normal);
-});
-
-const runner = new Runner({
-  screen,
-  announcer: new Announcer(document.getElementById('spoken')),
-  texts,
-  source,
-  settings() {
-    const digits = exponentDigits.value;
-    return digits === '' ? [] : [`${exponentDigits.name}=${digits}`];
-  },
-  status: statusLine,
-  againButton,
-});
-let input = null; // what is typed into the terminal, once it is ready
-
-// The terminal, set up in the screen's place: it is given what the screen showed and what was
-// typed meanwhile, and the screen is its from then on.
-async function setUpTerminal({ openTerminal, sessionText, LineInput }) {
-  // Laying the terminal out scrolls the page in some browsers: it stays where the learner had it.
-  const { scrollX, scrollY } = window;
-  const shown = openTerminal(terminalElement, texts.terminalInput, screen.fontSize);
-  window.scrollTo(scrollX, scrollY);
-  const { terminal } = shown;
-  input = new LineInput({
-    listening: () => runner.run !== null,
-    send: (bytes) => runner.send(bytes),
-    interrupt: () => runner.interrupt(),
-  });
-  terminal.loadAddon(input);
-  await screen.attach({ ...shown, text: () => sessionText(terminal) });
-  input.type(screen.takeTyped());
-  window.emulator = terminal; // for the browser test, which reads the screen and the cursor
-}
-
-// The page's second script, from its own file or, in the page made as one file, from inside it.
-function loadEmulator() {
-  const script = document.createElement('script');
-  const inside = document.getElementById('emulator-code');
-  const loaded = new Promise((resolve, reject) => {
-    script.onload = resolve;
-    script.onerror = reject;
-  });
-  if (inside === null) {
-    script.src = 'emulator.js';
-  } else {
-    script.textContent = inside.textContent; // run as it is added
-  }
-  document.head.append(script);
-  return (inside === null ? loaded : Promise.resolve()).then(() => {
-    if (window.consoleEmulator === undefined) {
-      throw new Error('emulator.js');
-    }
-    return window.consoleEmulator;
-  });
-}
-
-// Once the page first shows where it stands (a program's first prompt, its end, or what to do),
-// in the frame after: nothing the terminal needs is on the way to that first frame.
-function afterFirstShown(then) {
-  const settled = () => settledStates.includes(document.body.dataset.state);
-  const observer = new MutationObserver(() => {
-    if (settled()) {
-      observer.disconnect();
-      requestAnimationFrame(() => setTimeout(then));
-    }
-  });
-  observer.observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
-}
-afterFirstShown(() =>
-  loadEmulator()
-    .then(setUpTerminal)
-    .catch(() => runner.refused(texts.noTerminal)),
-);
-
-function choose(name) {
-  for (const button of document.querySelectorAll('nav button')) {
-    button.setAttribute('aria-pressed', String(button.dataset.program === name));
-  }
-  const address = new URL(location.href);
-  address.searchParams.set('program', name);
-  history.replaceState(null, '', address);
-  document.body.dataset.program = name;
-  document.title = `${name} · ${texts.title}`;
-}
-
-// The terminal in view: on a touch screen, at its top, above where the on-screen keyboard opens
-// over the lower half (the terminal is no taller than that). In a frame, the page is a guest of
-// its host's: it moves nothing and takes no focus until the learner chooses a program in it.
-const touchScreen = window.matchMedia('(pointer: coarse)');
-const framed = window.self !== window.top;
-function bringTerminalUp() {
-  const { top, bottom } = terminalElement.getBoundingClientRect();
-  if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
-    terminalElement.scrollIntoView({ block: 'start' });
-  }
-  screen.focus();
-}
-
-// `name` started, as the learner asked or, when the address names it, as the page opens.
-function start(name, { asked = true } = {}) {
-  choose(name);
-  screen.takeTyped();
-  input?.clear();
-  runner.start(name);
-  if (asked || !framed) {
-    bringTerminalUp();
-  }
-}
-
-function listPrograms(programs) {
-  const list = document.getElementById('programs');
-  for (const { name, description } of programs) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.dataset.program = name;
-    button.setAttribute('aria-pressed', 'false');
-    const title = document.createElement('strong');
-    title.textContent = name;
-    const text = document.createElement('span');
-    text.textContent = description[language];
-    button.append(title, document.createElement('br'), text);
-    button.addEventListener('click', () => start(name));
-    list.append(button);
-  }
-}
-
-againButton.addEventListener('click', () => start(runner.started));
-// A host's policy that refuses the terminal's styles leaves it blank: the page says so.
-document.addEventListener('securitypolicyviolation', (event) => {
-  if (event.effectiveDirective.startsWith('style-src')) {
-    runner.refused(texts.stylesRefused);
-  }
-});
-
-const sessionSaid = document.getElementById('session-said');
-document.getElementById('copy-session').addEventListener('click', async () => {
-  try {
-    if (navigator.clipboard === undefined) {
-      throw new Error(texts.noClipboard);
-    }
-    await navigator.clipboard.writeText(screen.text());
-    sessionSaid.textContent = texts.copied;
-  } catch (error) {
-    sessionSaid.textContent = texts.notCopied(error.message);
-  }
-});
-
-// Downloads `contents` as the file `name`.
-function download(name, type, contents) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([contents], { type }));
-  link.download = name;
-  link.click();
-  // Some browsers read the file only after the click's task: its address stays valid a while.
-  setTimeout(() => URL.revokeObjectURL(link.href), 40000);
-}
-
-// The last run, saved by `save` as the file `${program}-session.${extension}`: what save
-// returns, or, when it returns null, nothing, and `notSaved` says why.
-function saveSession(extension, type, save, notSaved) {
-  const { recording } = runner;
-  if (recording === null) {
-    sessionSaid.textContent = texts.nothingToSave;
-    return;
-  }
-  const contents = save(recording);
-  if (contents === null) {
-    sessionSaid.textContent = notSaved;
-    return;
-  }
-  const name = `${recording.program}-session.${extension}`;
-  download(name, type, contents);
-  sessionSaid.textContent = texts.saved(name);
-}
-document.getElementById('save-text').addEventListener('click', () => {
-  saveSession('txt', 'text/plain', (recording) => recording.text());
-});
-document.getElementById('save-sessions').addEventListener('click', () => {
-  const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
-  const sessions = (recording) => recording.sessions(`page ${when} UTC`);
-  saveSession('json', 'application/json', sessions, texts.notEnded);
-});
-// Leaving or closing the page while a program runs or waits loses its run: the browser asks first.
-window.addEventListener('beforeunload', (event) => {
-  if (runner.run !== null) {
-    event.preventDefault();
-    event.returnValue = '';
-  }
-});
-if (!canRun) {
-  runner.show('failed', texts.noWebAssembly);
-} else if (location.protocol === 'file:' && !source.inside) {
-  runner.show('failed', texts.openOneFile); // nothing can be fetched from disk
+const page = { language, texts, source, canRun, chosen, chosenKnown };
+if (document.readyState === 'loading') {
+  document.addEventListener('DOMContentLoaded', () => setUpPage(page), { once: true });
 } else {
-  listPrograms(source.programs);
-  if (chosen === null) {
-    runner.show('idle', texts.pick);
-  } else if (chosenKnown) {
-    start(chosen, { asked: false });
-  } else {
-    runner.show('failed', texts.unknownProgram(chosen));
-  }
+  setUpPage(page);
 }

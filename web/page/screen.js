@@ -1,5 +1,5 @@
 // Where what is written for the learner to see goes: the programs' output and the page's escapes.
-// Until the terminal emulator is ready (it is loaded once the first prompt shows, page.js), it
+// Until the terminal emulator is ready (it is loaded once the first prompt shows, controls.js), it
 // shows at once in a plain text element of the page's own, laid over the terminal's place and
 // styled as the terminal (look.js); then the terminal is given all of it, in order, and the plain
 // text leaves once the terminal has drawn it, in the same place. Everything written passes here,

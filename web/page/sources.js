@@ -7,7 +7,7 @@ import { WebAssemblyRefused } from './wasi.js';
 export function programSource(document) {
   const programs = JSON.parse(document.getElementById('program-list').textContent);
   const inside = document.getElementById('program-modules');
-  const fetchModule = inside === null ? download : unpack(JSON.parse(inside.textContent));
+  const fetchModule = inside === null ? download : unpackModule(JSON.parse(inside.textContent));
   const modules = new Map();
   return {
     programs,
@@ -46,13 +46,21 @@ async function download(name) {
   return compile(() => WebAssembly.compile(bytes));
 }
 
-function unpack(encoded) {
+// The terminal's code, which the page made as one file holds gzipped, then in base64, for the page
+// to parse less of it before it starts; the modules are in base64 only, as they are needed at
+// once, when gzip's unpacking would cost more than the bytes saved.
+export async function unpack(text) {
+  const unzipped = new Blob([fromBase64(text)])
+    .stream()
+    .pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(unzipped).arrayBuffer());
+}
+
+const fromBase64 = (text) => Uint8Array.from(atob(text), (letter) => letter.charCodeAt(0));
+
+function unpackModule(encoded) {
   return async (name) => {
-    const text = atob(encoded[name]);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i += 1) {
-      bytes[i] = text.charCodeAt(i);
-    }
+    const bytes = fromBase64(encoded[name]);
     return compile(() => WebAssembly.compile(bytes));
   };
 }

@@ -1,5 +1,5 @@
 // How many columns a character takes on the screen: the one measure by which the terminal draws
-// (a provider of xterm.js's Unicode handling, registered by page.js) and the line editor erases.
+// (a provider of xterm.js's Unicode handling, registered by terminal.js) and the line editor erases.
 // A character of no width (a combining mark, a variation selector, a joiner) joins the one before
 // it in its cell; an emoji variation selector widens that cell to two columns.
 
