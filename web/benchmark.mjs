@@ -26,7 +26,7 @@ import { asShown, markWhenShown } from './drivers/screen.mjs';
 import { serve } from './serve.mjs';
 
 const runs = 7;
-const coldRuns = 5;
+const coldRuns = 9;
 const waitMs = 3000;
 const buildFolder = process.env.PAGE_BUILD;
 const { sessions } = JSON.parse(execFileSync(process.env.README_DIALOGUES, { encoding: 'utf8' }));

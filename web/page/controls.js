@@ -52,17 +52,105 @@ function download(name, type, contents) {
   setTimeout(() => URL.revokeObjectURL(link.href), 40000);
 }
 
-// `page` is what page.js found before the body was parsed: { language, texts, source (the
-// programs, sources.js), canRun (whether this browser can run them), chosen (the program the
-// address names, or null), chosenKnown (whether it is one of them) }.
-export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown }) {
+// The page's words, in its elements' text and in the labels that screen readers say.
+function writeWords(texts) {
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = texts[element.dataset.text];
   }
   for (const element of document.querySelectorAll('[data-label]')) {
     element.setAttribute('aria-label', texts[element.dataset.label]);
   }
+}
 
+// `name` shown as the program chosen, in the list, the address and the title.
+function choose(name, texts) {
+  for (const button of document.querySelectorAll('nav button')) {
+    button.setAttribute('aria-pressed', String(button.dataset.program === name));
+  }
+  const address = new URL(location.href);
+  address.searchParams.set('program', name);
+  history.replaceState(null, '', address);
+  document.body.dataset.program = name;
+  document.title = `${name} · ${texts.title}`;
+}
+
+// The program list, in `language`: a button for each, which calls `start` with its name.
+function listPrograms(programs, language, start) {
+  const list = document.getElementById('programs');
+  for (const { name, description } of programs) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.program = name;
+    button.setAttribute('aria-pressed', 'false');
+    const title = document.createElement('strong');
+    title.textContent = name;
+    const text = document.createElement('span');
+    text.textContent = description[language];
+    button.append(title, document.createElement('br'), text);
+    button.addEventListener('click', () => start(name));
+    list.append(button);
+  }
+}
+
+// The terminal in view, and the keys in it: on a touch screen, at its top, above where the
+// on-screen keyboard opens over the lower half (the terminal is no taller than that).
+const touchScreen = window.matchMedia('(pointer: coarse)');
+function bringTerminalUp(terminalElement, screen) {
+  const { top, bottom } = terminalElement.getBoundingClientRect();
+  if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
+    terminalElement.scrollIntoView({ block: 'start' });
+  }
+  screen.focus();
+}
+
+// The buttons that copy the session's text and save the last run, and the line that says what
+// they did.
+function sessionControls(runner, screen, texts) {
+  const sessionSaid = document.getElementById('session-said');
+  document.getElementById('copy-session').addEventListener('click', async () => {
+    try {
+      if (navigator.clipboard === undefined) {
+        throw new Error(texts.noClipboard);
+      }
+      await navigator.clipboard.writeText(screen.text());
+      sessionSaid.textContent = texts.copied;
+    } catch (error) {
+      sessionSaid.textContent = texts.notCopied(error.message);
+    }
+  });
+
+  // The last run, saved by `save` as the file `${program}-session.${extension}`: what save
+  // returns, or, when it returns null, nothing, and `notSaved` says why.
+  function saveSession(extension, type, save, notSaved) {
+    const { recording } = runner;
+    if (recording === null) {
+      sessionSaid.textContent = texts.nothingToSave;
+      return;
+    }
+    const contents = save(recording);
+    if (contents === null) {
+      sessionSaid.textContent = notSaved;
+      return;
+    }
+    const name = `${recording.program}-session.${extension}`;
+    download(name, type, contents);
+    sessionSaid.textContent = texts.saved(name);
+  }
+  document.getElementById('save-text').addEventListener('click', () => {
+    saveSession('txt', 'text/plain', (recording) => recording.text());
+  });
+  document.getElementById('save-sessions').addEventListener('click', () => {
+    const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
+    const sessions = (recording) => recording.sessions(`page ${when} UTC`);
+    saveSession('json', 'application/json', sessions, texts.notEnded);
+  });
+}
+
+// `page` is what page.js found before the body was parsed: { language, texts, source (the
+// programs, sources.js), canRun (whether this browser can run them), chosen (the program the
+// address names, or null), chosenKnown (whether it is one of them) }.
+export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown }) {
+  writeWords(texts);
   const statusLine = document.getElementById('status');
   const againButton = document.getElementById('again');
   // The field for a variable of the programs' environment, labelled with the variable's name.
@@ -118,55 +206,17 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
       .catch(() => runner.refused(texts.noTerminal)),
   );
 
-  function choose(name) {
-    for (const button of document.querySelectorAll('nav button')) {
-      button.setAttribute('aria-pressed', String(button.dataset.program === name));
-    }
-    const address = new URL(location.href);
-    address.searchParams.set('program', name);
-    history.replaceState(null, '', address);
-    document.body.dataset.program = name;
-    document.title = `${name} · ${texts.title}`;
-  }
-
-  // The terminal in view: on a touch screen, at its top, above where the on-screen keyboard opens
-  // over the lower half (the terminal is no taller than that). In a frame, the page is a guest of
-  // its host's: it moves nothing and takes no focus until the learner chooses a program in it.
-  const touchScreen = window.matchMedia('(pointer: coarse)');
+  // In a frame, the page is a guest of its host's: it moves nothing and takes no focus until the
+  // learner chooses a program in it.
   const framed = window.self !== window.top;
-  function bringTerminalUp() {
-    const { top, bottom } = terminalElement.getBoundingClientRect();
-    if (touchScreen.matches || top < 0 || bottom > window.innerHeight) {
-      terminalElement.scrollIntoView({ block: 'start' });
-    }
-    screen.focus();
-  }
-
   // `name` started, as the learner asked or, when the address names it, as the page opens.
   function start(name, { asked = true } = {}) {
-    choose(name);
+    choose(name, texts);
     screen.takeTyped();
     input?.clear();
     runner.start(name);
     if (asked || !framed) {
-      bringTerminalUp();
-    }
-  }
-
-  function listPrograms(programs) {
-    const list = document.getElementById('programs');
-    for (const { name, description } of programs) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.program = name;
-      button.setAttribute('aria-pressed', 'false');
-      const title = document.createElement('strong');
-      title.textContent = name;
-      const text = document.createElement('span');
-      text.textContent = description[language];
-      button.append(title, document.createElement('br'), text);
-      button.addEventListener('click', () => start(name));
-      list.append(button);
+      bringTerminalUp(terminalElement, screen);
     }
   }
 
@@ -178,44 +228,7 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
     }
   });
 
-  const sessionSaid = document.getElementById('session-said');
-  document.getElementById('copy-session').addEventListener('click', async () => {
-    try {
-      if (navigator.clipboard === undefined) {
-        throw new Error(texts.noClipboard);
-      }
-      await navigator.clipboard.writeText(screen.text());
-      sessionSaid.textContent = texts.copied;
-    } catch (error) {
-      sessionSaid.textContent = texts.notCopied(error.message);
-    }
-  });
-
-  // The last run, saved by `save` as the file `${program}-session.${extension}`: what save
-  // returns, or, when it returns null, nothing, and `notSaved` says why.
-  function saveSession(extension, type, save, notSaved) {
-    const { recording } = runner;
-    if (recording === null) {
-      sessionSaid.textContent = texts.nothingToSave;
-      return;
-    }
-    const contents = save(recording);
-    if (contents === null) {
-      sessionSaid.textContent = notSaved;
-      return;
-    }
-    const name = `${recording.program}-session.${extension}`;
-    download(name, type, contents);
-    sessionSaid.textContent = texts.saved(name);
-  }
-  document.getElementById('save-text').addEventListener('click', () => {
-    saveSession('txt', 'text/plain', (recording) => recording.text());
-  });
-  document.getElementById('save-sessions').addEventListener('click', () => {
-    const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
-    const sessions = (recording) => recording.sessions(`page ${when} UTC`);
-    saveSession('json', 'application/json', sessions, texts.notEnded);
-  });
+  sessionControls(runner, screen, texts);
   // Leaving or closing the page while a program runs or waits loses its run: the browser asks first.
   window.addEventListener('beforeunload', (event) => {
     if (runner.run !== null) {
@@ -228,7 +241,7 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
   } else if (location.protocol === 'file:' && !source.inside) {
     runner.show('failed', texts.openOneFile); // nothing can be fetched from disk
   } else {
-    listPrograms(source.programs);
+    listPrograms(source.programs, language, start);
     if (chosen === null) {
       runner.show('idle', texts.pick);
     } else if (chosenKnown) {
