@@ -1,11 +1,12 @@
 // Measures the page in each browser engine on this machine and prints the tables of web/README.md:
 //   cmake --build --preset wasi --target page_benchmark
-// which sets what the browser test is given too (PAGE_BUILD, DRIVER_PACKAGES, README_DIALOGUES).
+// which sets what the browser test is given too (PAGE_BUILD, DRIVER_PACKAGES, README_DIALOGUES),
+// and where web/'s npm packages are (PAGE_PACKAGES), to bundle the least page.
 // - what a visitor downloads: the page's folder and the one file, each gzipped as a server sends it;
 // - per engine, the first prompt as a learner waits for it: in the page, from the navigation's
 //   start to the first frame that shows birthyear's first prompt, in a cold tab (a context of its
-//   own where the engine has them), beside a bare document that shows the same text, timed the
-//   same way, the two taking turns; served from this machine (no cache validators) and opened
+//   own where the engine has them), beside a bare document that shows the same text and, served,
+//   the least page that runs the program (least_page.js), timed the same way, taking turns; served from this machine (no cache validators) and opened
 //   from disk as the one file; at full speed, and with the CPU 4 times slower where the engine can
 //   slow it (Chromium); medians and ranges;
 // - what the served page fetched before its first prompt, each file gzipped and brotli'd;
@@ -18,8 +19,10 @@
 import { execFileSync } from 'node:child_process';
 import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { bundle, inert } from './bundle.mjs';
 import { engines } from './drivers/engines.mjs';
 import { cpuOver, quiet } from './drivers/process_cpu.mjs';
 import { asShown, markWhenShown } from './drivers/screen.mjs';
@@ -29,6 +32,7 @@ const runs = 7;
 const coldRuns = 9;
 const waitMs = 3000;
 const buildFolder = process.env.PAGE_BUILD;
+const webFolder = dirname(fileURLToPath(import.meta.url));
 const { sessions } = JSON.parse(execFileSync(process.env.README_DIALOGUES, { encoding: 'utf8' }));
 const birthyear = sessions.find(({ program }) => program === 'birthyear');
 const [{ shown, typed }] = birthyear.steps;
@@ -75,6 +79,12 @@ async function makeSite() {
     join(site, 'bare.html'),
     `<!doctype html><html><head>${marker}</head><body><p>${prompt}</p></body></html>`,
   );
+  // The least page that runs the program, beside the page: its script inside, as nothing is less.
+  const leastScript = await bundle(join(webFolder, 'least_page.js'), process.env.PAGE_PACKAGES);
+  await writeFile(
+    join(site, 'page', 'least.html'),
+    `<!doctype html><html><head>${marker}</head><body><p></p><script>${inert(leastScript)}</script></body></html>`,
+  );
   return site;
 }
 
@@ -95,18 +105,21 @@ async function firstPrompt(browser, address, throttle) {
   }
 }
 
-// Medians and ranges of the first prompt, the page's and the bare document's taking turns.
+// The first prompt's times in each document of `place` (bare, page, and least where it has one),
+// which take turns, and what the page fetched by then.
 async function firstPrompts(browser, place, throttle) {
-  const page = [];
-  const bare = [];
+  const times = Object.fromEntries(Object.keys(place).map((kind) => [kind, []]));
   let fetched;
   for (let run = 0; run < coldRuns; run += 1) {
-    bare.push((await firstPrompt(browser, place.bare, throttle)).time);
-    const shownPage = await firstPrompt(browser, place.page, throttle);
-    page.push(shownPage.time);
-    fetched = shownPage.fetched;
+    for (const [kind, address] of Object.entries(place)) {
+      const shown = await firstPrompt(browser, address, throttle);
+      times[kind].push(shown.time);
+      if (kind === 'page') {
+        fetched = shown.fetched;
+      }
+    }
   }
-  return { page, bare, fetched };
+  return { ...times, fetched };
 }
 
 // Enter to the answer, the CPU spent waiting, and the paste, in a tab served at `site`.
@@ -186,10 +199,14 @@ const site = await makeSite();
 const server = await serve(site, 0);
 const served = `http://127.0.0.1:${server.address().port}/`;
 const places = {
-  served: { page: `${served}page/?program=birthyear`, bare: `${served}bare.html` },
+  served: {
+    bare: `${served}bare.html`,
+    page: `${served}page/?program=birthyear`,
+    least: `${served}page/least.html?program=birthyear`,
+  },
   'one file, from disk': {
-    page: `file://${join(site, 'programs.html')}?program=birthyear`,
     bare: `file://${join(site, 'bare.html')}`,
+    page: `file://${join(site, 'programs.html')}?program=birthyear`,
   },
 };
 const pageSize = await folderSize(join(buildFolder, 'page'));
@@ -212,6 +229,7 @@ for (const file of await readdir(modules)) {
 
 const available = engines.filter(({ missing }) => missing === null);
 const range = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
+const shownIn = (times) => `${median(times).toFixed(0)} (${range(times)})`;
 const promptRows = [];
 let fetchedFirst;
 const others = [];
@@ -220,13 +238,13 @@ for (const engine of available) {
   try {
     for (const [where, place] of Object.entries(places)) {
       for (const throttle of engine.throttles ? [1, 4] : [1]) {
-        const { page, bare, fetched } = await firstPrompts(browser, place, throttle);
+        const { page, bare, least, fetched } = await firstPrompts(browser, place, throttle);
         fetchedFirst ??= fetched;
         const ratio = median(page) / median(bare);
         const goal = throttle === 1 ? 1.5 : 2;
         promptRows.push(
           `| ${engine.name} | ${where} | ${throttle === 1 ? 'full' : `×${throttle}`} | ` +
-            `${median(page).toFixed(0)} (${range(page)}) | ${median(bare).toFixed(0)} (${range(bare)}) | ` +
+            `${shownIn(page)} | ${shownIn(bare)} | ${least === undefined ? '' : shownIn(least)} | ` +
             `${ratio.toFixed(2)} (goal <= ${goal}) |`,
         );
       }
@@ -254,9 +272,9 @@ console.log(`| all | ${totals.map((count) => count.toLocaleString('en')).join(' 
 
 console.log();
 console.log(
-  '| Engine | Opened | CPU | First prompt (ms, median and range) | Bare document (ms) | Ratio |',
+  '| Engine | Opened | CPU | First prompt (ms, median and range) | Bare document (ms) | Least page (ms) | Ratio |',
 );
-console.log('|---|---|---|---|---|---|');
+console.log('|---|---|---|---|---|---|---|');
 promptRows.forEach((row) => console.log(row));
 
 console.log();

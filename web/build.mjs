@@ -8,33 +8,17 @@
 // <packages> is where web/'s npm packages are installed (cmake/JavaScript.cmake). The page lists
 // each program with its description from the README (descriptions.mjs).
 import { mkdir, readFile, rm, writeFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { bundle, inert } from './bundle.mjs';
 import { descriptionOf } from './descriptions.mjs';
 
 const [buildFolder, programList, readmePath, packages] = process.argv.slice(2);
-const esbuild = createRequire(join(packages, 'package.json'))('esbuild');
 const source = join(dirname(fileURLToPath(import.meta.url)), 'page');
 const pageFolder = join(buildFolder, 'page');
 
-async function bundle(entryPoint) {
-  const result = await esbuild.build({
-    entryPoints: [join(source, entryPoint)],
-    bundle: true,
-    minify: true,
-    // A classic script, which a browser runs from disk too, where it refuses a module's file.
-    format: 'iife',
-    target: ['es2022'],
-    write: false,
-    nodePaths: [join(packages, 'node_modules')],
-  });
-  return result.outputFiles[0].text;
-}
-
-// Text that stays text inside a <script> or <style> element.
-const inert = (text) => text.replaceAll('</', '<\\/');
+const bundled = (entryPoint) => bundle(join(source, entryPoint), packages);
 
 // `page` with the markup `place` replaced by `content`; an error when the page has no such place,
 // so that markup reshaped in index.html cannot leave a place silently unfilled.
@@ -54,9 +38,9 @@ const modules = Object.fromEntries(
   ),
 );
 const [script, emulator, style, template] = await Promise.all([
-  bundle('page.js'),
-  bundle('emulator.js'),
-  bundle('page.css'),
+  bundled('page.js'),
+  bundled('emulator.js'),
+  bundled('page.css'),
   readFile(join(source, 'index.html'), 'utf8'),
 ]);
 const programListElement = '<script type="application/json" id="program-list"></script>';

@@ -32,10 +32,13 @@ async function compile(compiling) {
   }
 }
 
+// Where a program's module is, from the page's folder.
+export const moduleAddress = (name) => `programs/${name}.wasm`;
+
 // Compiled as it downloads where the host gives the file WebAssembly's type; whatever type it
 // gives, once downloaded.
 async function download(name) {
-  const response = await fetch(`programs/${name}.wasm`);
+  const response = await fetch(moduleAddress(name));
   if (!response.ok) {
     throw new Error(`${response.status} ${response.statusText}`);
   }
