@@ -23,8 +23,4 @@ if (canRun && chosenKnown) {
 }
 
 const page = { language, texts, source, canRun, chosen, chosenKnown };
-if (document.readyState === 'loading') {
-  document.addEventListener('DOMContentLoaded', () => setUpPage(page), { once: true });
-} else {
-  setUpPage(page);
-}
+document.addEventListener('DOMContentLoaded', () => setUpPage(page), { once: true });
