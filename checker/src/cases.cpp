@@ -1,9 +1,11 @@
 #include "checker/cases.hpp"
 
+#include "console/notation.hpp"
+
 namespace checker {
 
 std::vector<Case> cases_of(std::string_view program) {
-  const std::string two_digits = "PRINTF_EXPONENT_DIGITS=2";
+  const std::string two_digits = std::string(console::exponent_digits_variable) + "=2";
   if (program == "birthyear") {
     return {{{"0"}},
             {{"-5"}},

@@ -1,8 +1,9 @@
 #include "checker/export.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "checker/json.hpp"
+#include "checker/session_file.hpp"
 
 namespace checker {
 
@@ -39,8 +40,7 @@ std::string classroom_tests(const std::vector<sessions::Recorded>& recorded,
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   };
-  std::string tests = "{\n  \"tests\": [";
-  bool first = true;
+  nlohmann::ordered_json tests = nlohmann::ordered_json::array();
   for (const sessions::Recorded& session : recorded) {
     if (!ascii(session.dialogue.output())) {
       continue;
@@ -49,29 +49,20 @@ std::string classroom_tests(const std::vector<sessions::Recorded>& recorded,
     for (const std::string& setting : session.environment) {
       command += setting + " ";
     }
-    tests += first ? "\n" : ",\n";
-    first = false;
-    tests +=
-        "    {\n      \"name\": " + json::quoted(session.program + " " + session.source) +
-        ",\n      \"setup\": \"\",\n      \"run\": " + json::quoted(command + run) +
-        ",\n      \"input\": " + json::quoted(session.dialogue.input()) +
-        ",\n      \"output\": " + json::quoted(session.dialogue.output()) +
-        ",\n      \"comparison\": \"exact\",\n      \"timeout\": 1,\n      \"points\": 1\n    }";
+    tests.push_back({{"name", session.program + " " + session.source},
+                     {"setup", ""},
+                     {"run", command + run},
+                     {"input", session.dialogue.input()},
+                     {"output", session.dialogue.output()},
+                     {"comparison", "exact"},
+                     {"timeout", 1},
+                     {"points", 1}});
   }
-  return tests + "\n  ]\n}\n";
+  const nlohmann::ordered_json document = {{"tests", tests}};
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
-
-std::optional<Export> export_named(std::string_view name) {
-  if (name == "sessions") {
-    return Export::sessions;
-  }
-  if (name == "vpl") {
-    return Export::vpl;
-  }
-  return name == "classroom" ? std::optional(Export::classroom) : std::nullopt;
-}
 
 std::string exported(Export format, const std::vector<sessions::Recorded>& recorded,
                      const std::string& run) {
@@ -83,7 +74,7 @@ std::string exported(Export format, const std::vector<sessions::Recorded>& recor
     case Export::sessions:
       break;
   }
-  return sessions::dialogues_json(recorded);
+  return sessions_json(recorded);
 }
 
 }  // namespace checker

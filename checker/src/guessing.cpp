@@ -63,10 +63,10 @@ std::size_t common_length(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-GuessingGame play_guessing(const Command& command, const LaunchOptions& options,
+GuessingGame play_guessing(const Command& command, const Environment& environment,
                            const Limits& limits,
                            const std::function<sessions::Reference(int secret)>& reference) {
-  Conversation program(command, options);
+  Conversation program(command, environment);
   std::vector<int> possible(highest_secret - lowest_secret + 1);
   std::iota(possible.begin(), possible.end(), lowest_secret);
   std::vector<std::string> entries;
@@ -123,16 +123,7 @@ GuessingGame play_guessing(const Command& command, const LaunchOptions& options,
     entries.push_back(next_entry(possible, entries, beyond_after_too_small));
     program.send(entries.back() + "\n");
   }
-  const RunResult result = program.wait(limits.answer);
-  Verdict verdict{.exchange = entries.size()};
-  if (result.signal != 0) {
-    verdict = {.departure = Departure::signal, .exchange = entries.size(), .status = result.signal};
-  } else if (!result.err.empty()) {
-    verdict = departed(Departure::error_differs, entries.size(), "", "", result.err);
-  } else if (result.status != 0) {
-    verdict = {.departure = Departure::status, .exchange = entries.size(), .status = result.status};
-  }
-  return game(possible.front(), verdict);
+  return game(possible.front(), judged_end(program, limits, entries.size(), "", 0));
 }
 
 }  // namespace checker

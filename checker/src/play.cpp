@@ -1,10 +1,6 @@
 #include "checker/play.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <sstream>
 #include <string_view>
 
 namespace checker {
@@ -63,9 +59,27 @@ Verdict stopped_short(Conversation& program, const Limits& limits,
 
 }  // namespace
 
+Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exchanges,
+                   std::string_view error, int status) {
+  const RunResult result = program.wait(limits.answer);
+  if (result.timed_out) {
+    return {.departure = Departure::does_not_end, .exchange = exchanges};
+  }
+  if (result.signal != 0) {
+    return {.departure = Departure::signal, .exchange = exchanges, .status = result.signal};
+  }
+  if (result.err != error) {
+    return departed(Departure::error_differs, exchanges, "", error, result.err);
+  }
+  if (result.status != status) {
+    return {.departure = Departure::status, .exchange = exchanges, .status = result.status};
+  }
+  return {};
+}
+
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,
-             const LaunchOptions& options, const Limits& limits) {
-  Conversation program(command, options);
+             const Environment& environment, const Limits& limits) {
+  Conversation program(command, environment);
   std::string output;  // all that the program wrote as the dialogue has it
   const std::size_t count = dialogue.exchanges.size();
   for (std::size_t exchange = 0; exchange <= count; ++exchange) {
@@ -96,44 +110,7 @@ Verdict play(const Command& command, const sessions::Dialogue& dialogue,
       program.send(dialogue.exchanges[exchange].typed);
     }
   }
-  const RunResult result = program.wait(limits.answer);
-  if (result.timed_out) {
-    return {.departure = Departure::does_not_end, .exchange = count};
-  }
-  if (result.signal != 0) {
-    return {.departure = Departure::signal, .exchange = count, .status = result.signal};
-  }
-  if (result.err != dialogue.error) {
-    return departed(Departure::error_differs, count, "", dialogue.error, result.err);
-  }
-  if (result.status != dialogue.status()) {
-    return {.departure = Departure::status, .exchange = count, .status = result.status};
-  }
-  return {};
-}
-
-Startable make_startable(Command& command, const std::string& path) {
-  const auto executable_file = [](const std::string& file) {
-    struct stat status {};
-    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           ::access(file.c_str(), X_OK) == 0;
-  };
-  std::string& program = command.front();
-  if (program.find('/') != std::string::npos) {
-    if (executable_file(program)) {
-      return Startable::yes;
-    }
-    return ::access(program.c_str(), F_OK) == 0 ? Startable::not_executable : Startable::not_found;
-  }
-  std::istringstream directories(path);
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    const std::string file = (directory.empty() ? "." : directory) + "/" + program;
-    if (executable_file(file)) {
-      program = file;
-      return Startable::yes;
-    }
-  }
-  return Startable::not_found;
+  return judged_end(program, limits, count, dialogue.error, dialogue.status());
 }
 
 }  // namespace checker

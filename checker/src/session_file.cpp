@@ -1,222 +1,137 @@
 #include "checker/session_file.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "console/encoding.hpp"
+#include "console/notation.hpp"
 
 namespace checker {
 
 namespace {
 
-// A JSON value, as much of JSON as the dialogues' document uses.
-struct Value {
-  enum class Kind { null, boolean, number, string, array, object };
-  Kind kind = Kind::null;
-  bool boolean = false;
-  std::int64_t number = 0;
-  std::string text = {};                                    // a string's, in UTF-8
-  std::vector<Value> items = {};                            // an array's
-  std::vector<std::pair<std::string, Value>> members = {};  // an object's, in order
+// Members in the order they are written, which the page's writer keeps too.
+using Json = nlohmann::ordered_json;
 
-  [[nodiscard]] const Value& at(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-      if (key == name) {
-        return value;
+constexpr std::string_view shown_encoding = "windows-1252";
+constexpr std::string_view typed_encoding = "utf-8";
+
+// The document nests five deep (sessions, a session, its steps, a step); deeper is refused before
+// it is built.
+constexpr int deepest = 8;
+
+// Far beyond any session file: a page's session of thousands of lines holds a few hundred KiB.
+constexpr std::size_t most_bytes = std::size_t{16} << 20U;
+
+Json encodings() { return {{"shown", shown_encoding}, {"typed", typed_encoding}}; }
+
+// The JSON text of `text`, UTF-8 decoded from the program's Windows-1252 bytes.
+std::string shown_text(std::string_view bytes) { return console::windows_1252_to_utf8(bytes); }
+
+Json session_json(const sessions::Recorded& recorded) {
+  const sessions::Dialogue& dialogue = recorded.dialogue;
+  Json session = {{"program", recorded.program}, {"source", recorded.source}};
+  if (const std::optional<int> secret = sessions::secret_of(recorded.program)) {
+    session["secret"] = *secret;
+  }
+  Json environment = Json::object();
+  for (const std::string& setting : recorded.environment) {
+    const std::size_t equals = setting.find('=');
+    environment[setting.substr(0, equals)] = setting.substr(equals + 1);
+  }
+  session["environment"] = environment;
+  Json steps = Json::array();
+  for (const sessions::Exchange& exchange : dialogue.exchanges) {
+    steps.push_back({{"shown", shown_text(exchange.shown)}, {"typed", exchange.typed}});
+  }
+  session["steps"] = steps;
+  if (dialogue.input_ends) {
+    session["inputEnds"] = true;
+  }
+  session["ending"] = shown_text(dialogue.ending);
+  session["error"] = shown_text(dialogue.error);
+  session["status"] = dialogue.status();
+  return session;
+}
+
+// A value of the document and where it stands in it ("sessions[2].steps[0].typed"), read as the
+// form wants it or refused with that place.
+class At {
+ public:
+  At(const Json& value, std::string where) : value_(value), where_(std::move(where)) {}
+
+  [[noreturn]] void refuse(std::string_view why) const {
+    throw SessionFileError((where_.empty() ? "the document" : where_) + " " + std::string(why));
+  }
+
+  [[nodiscard]] const Json& value() const { return value_; }
+
+  [[nodiscard]] std::string text() const {
+    if (!value_.is_string()) {
+      refuse("should be a string");
+    }
+    return value_.get<std::string>();
+  }
+
+  // The member `name`, which the object must have.
+  [[nodiscard]] At member(std::string_view name) const {
+    std::optional<At> found = optional_member(name);
+    if (!found) {
+      At(value_, join(name)).refuse("is missing");
+    }
+    return *found;
+  }
+
+  [[nodiscard]] std::optional<At> optional_member(std::string_view name) const {
+    const auto found = object().find(name);
+    return found == value_.end() ? std::nullopt : std::optional(At(*found, join(name)));
+  }
+
+  // Refuses a member not among `known`: a misspelt one would otherwise be read as missing.
+  void only_members(std::initializer_list<std::string_view> known) const {
+    for (const auto& [name, member] : object().items()) {
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        At(member, join(name)).refuse("is not a member of this form");
       }
     }
-    throw SessionFileError("no \"" + std::string(name) + "\"");
   }
 
-  [[nodiscard]] bool has(std::string_view name) const {
-    return std::any_of(members.begin(), members.end(),
-                       [name](const auto& member) { return member.first == name; });
-  }
-};
-
-// The document's values nest four deep; deeper ones are refused, so that no document can exhaust
-// the stack of this parser, whose functions call each other for nested values.
-constexpr int deepest = 16;
-
-class Parser {
- public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  Value document() {
-    Value value = parse_value();
-    skip_blanks();
-    if (at_ != text_.size()) {
-      fail("text after the document");
+  [[nodiscard]] std::vector<At> items() const {
+    if (!value_.is_array()) {
+      refuse("should be an array");
     }
-    return value;
+    std::vector<At> all;
+    for (std::size_t index = 0; index < value_.size(); ++index) {
+      all.emplace_back(value_[index], where_ + "[" + std::to_string(index) + "]");
+    }
+    return all;
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw SessionFileError(what + " at byte " + std::to_string(at_));
+  [[nodiscard]] const Json& object() const {
+    if (!value_.is_object()) {
+      refuse("should be an object");
+    }
+    return value_;
   }
 
-  void skip_blanks() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
-      ++at_;
-    }
+  [[nodiscard]] std::string join(std::string_view name) const {
+    return where_.empty() ? std::string(name) : where_ + "." + std::string(name);
   }
 
-  bool take(std::string_view literal) {
-    skip_blanks();
-    if (text_.substr(at_).starts_with(literal)) {
-      at_ += literal.size();
-      return true;
-    }
-    return false;
-  }
-
-  void expect(char c) {
-    if (!take(std::string_view(&c, 1))) {
-      fail(std::string("'") + c + "' expected");
-    }
-  }
-
-  // NOLINTNEXTLINE(misc-no-recursion): bounded by `deepest`
-  Value parse_value(int depth = 0) {
-    if (depth == deepest) {
-      fail("values nested too deep");
-    }
-    skip_blanks();
-    if (take("{")) {
-      return parse_object(depth + 1);
-    }
-    if (take("[")) {
-      return parse_array(depth + 1);
-    }
-    if (at_ < text_.size() && text_[at_] == '"') {
-      return {.kind = Value::Kind::string, .text = parse_string()};
-    }
-    if (take("true")) {
-      return {.kind = Value::Kind::boolean, .boolean = true};
-    }
-    if (take("false")) {
-      return {.kind = Value::Kind::boolean};
-    }
-    if (take("null")) {
-      return {};
-    }
-    std::int64_t number = 0;
-    const auto [end, error] =
-        std::from_chars(text_.data() + at_, text_.data() + text_.size(), number);
-    if (error != std::errc{}) {
-      fail("a value expected");
-    }
-    at_ = static_cast<std::size_t>(end - text_.data());
-    return {.kind = Value::Kind::number, .number = number};
-  }
-
-  // NOLINTNEXTLINE(misc-no-recursion): bounded by `deepest`
-  Value parse_object(int depth) {
-    Value object{.kind = Value::Kind::object};
-    if (take("}")) {
-      return object;
-    }
-    do {
-      skip_blanks();
-      std::string name = parse_string();
-      expect(':');
-      object.members.emplace_back(std::move(name), parse_value(depth));
-    } while (take(","));
-    expect('}');
-    return object;
-  }
-
-  // NOLINTNEXTLINE(misc-no-recursion): bounded by `deepest`
-  Value parse_array(int depth) {
-    Value array{.kind = Value::Kind::array};
-    if (take("]")) {
-      return array;
-    }
-    do {
-      array.items.push_back(parse_value(depth));
-    } while (take(","));
-    expect(']');
-    return array;
-  }
-
-  // Four hexadecimal digits after \u.
-  std::uint32_t parse_hex4() {
-    std::uint32_t code = 0;
-    const auto [end, error] = std::from_chars(
-        text_.data() + at_, text_.data() + std::min(at_ + 4, text_.size()), code, 16);
-    if (error != std::errc{} || end != text_.data() + at_ + 4) {
-      fail("four hexadecimal digits expected");
-    }
-    at_ += 4;
-    return code;
-  }
-
-  static void append_utf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80U) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800U) {
-      out += static_cast<char>(0xC0U | (code >> 6U));
-      out += static_cast<char>(0x80U | (code & 0x3FU));
-    } else if (code < 0x10000U) {
-      out += static_cast<char>(0xE0U | (code >> 12U));
-      out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
-      out += static_cast<char>(0x80U | (code & 0x3FU));
-    } else {
-      out += static_cast<char>(0xF0U | (code >> 18U));
-      out += static_cast<char>(0x80U | ((code >> 12U) & 0x3FU));
-      out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
-      out += static_cast<char>(0x80U | (code & 0x3FU));
-    }
-  }
-
-  std::string parse_string() {
-    if (at_ >= text_.size() || text_[at_] != '"') {
-      fail("a string expected");
-    }
-    ++at_;
-    std::string out;
-    while (at_ < text_.size() && text_[at_] != '"') {
-      const char c = text_[at_++];
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (at_ >= text_.size()) {
-        break;
-      }
-      const char escaped = text_[at_++];
-      const std::map<char, char> simple = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
-                                           {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
-      if (const auto found = simple.find(escaped); found != simple.end()) {
-        out += found->second;
-      } else if (escaped == 'u') {
-        std::uint32_t code = parse_hex4();
-        if (code >= 0xD800U && code < 0xDC00U && take("\\u")) {  // a surrogate pair
-          code = 0x10000U + ((code - 0xD800U) << 10U) + (parse_hex4() - 0xDC00U);
-        }
-        append_utf8(out, code);
-      } else {
-        fail("an unknown escape");
-      }
-    }
-    if (at_ >= text_.size()) {
-      fail("an unfinished string");
-    }
-    ++at_;
-    return out;
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
+  const Json& value_;
+  std::string where_;
 };
 
 // `text`, UTF-8 decoded from Windows-1252, as the bytes it was decoded from: each letter found
 // back through the console's own conversion.
-std::string as_windows_1252(const std::string& text) {
+std::string as_windows_1252(const At& at) {
   static const std::map<std::string, char> bytes_of = [] {
     std::map<std::string, char> map;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
@@ -225,54 +140,144 @@ std::string as_windows_1252(const std::string& text) {
     }
     return map;
   }();
+  const std::string text = at.text();  // valid UTF-8, as the parser checked
   std::string bytes;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
+  for (std::size_t start = 0; start < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[start]);
     const std::size_t length = lead < 0x80U ? 1 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : 4;
-    const std::string letter = text.substr(at, length);
+    const std::string letter = text.substr(start, length);
     if (length == 1) {
       bytes += letter;
     } else if (const auto found = bytes_of.find(letter); found != bytes_of.end()) {
       bytes += found->second;
     } else {
-      throw SessionFileError("a letter that Windows-1252 does not hold: " + letter);
+      at.refuse("holds " + letter + ", which the programs cannot write: Windows-1252 has no " +
+                "such letter");
     }
-    at += length;
+    start += length;
   }
   return bytes;
 }
 
-sessions::Recorded recorded_from(const Value& session) {
+// The NAME=VALUE settings of `at`; only those that the programs read.
+std::vector<std::string> environment_from(const At& at) {
+  std::vector<std::string> settings;
+  for (const auto& [name, value] : at.value().items()) {
+    const At setting = at.member(name);
+    if (name != console::exponent_digits_variable) {
+      setting.refuse("is not a setting that the programs read (only " +
+                     std::string(console::exponent_digits_variable) + " is)");
+    }
+    settings.push_back(name + "=" + setting.text());
+  }
+  return settings;
+}
+
+sessions::Recorded recorded_from(const At& session) {
+  session.only_members({"program", "source", "secret", "environment", "steps", "inputEnds",
+                        "ending", "error", "status"});
   sessions::Recorded recorded;
-  recorded.program = session.at("program").text;
-  recorded.source = session.at("source").text;
-  for (const auto& [name, value] : session.at("environment").members) {
-    recorded.environment.push_back(name + "=" + value.text);
+  recorded.program = session.member("program").text();
+  recorded.source = session.member("source").text();
+  if (const std::optional<At> secret = session.optional_member("secret");
+      secret && !secret->value().is_number_integer()) {
+    secret->refuse("should be a whole number");
   }
-  for (const Value& step : session.at("steps").items) {
+  recorded.environment = environment_from(session.member("environment"));
+  for (const At& step : session.member("steps").items()) {
+    step.only_members({"shown", "typed"});
     recorded.dialogue.exchanges.push_back(
-        {as_windows_1252(step.at("shown").text), step.at("typed").text});
+        {as_windows_1252(step.member("shown")), step.member("typed").text()});
   }
-  recorded.dialogue.ending = as_windows_1252(session.at("ending").text);
-  recorded.dialogue.error = as_windows_1252(session.at("error").text);
-  recorded.dialogue.input_ends = session.has("inputEnds") && session.at("inputEnds").boolean;
-  if (recorded.dialogue.status() != session.at("status").number) {
-    throw SessionFileError(recorded.source + ": a status that its error line does not give");
+  if (const std::optional<At> input_ends = session.optional_member("inputEnds")) {
+    if (input_ends->value() != true) {
+      input_ends->refuse("should be true, or left out");
+    }
+    recorded.dialogue.input_ends = true;
+  }
+  recorded.dialogue.ending = as_windows_1252(session.member("ending"));
+  recorded.dialogue.error = as_windows_1252(session.member("error"));
+  const At status = session.member("status");
+  if (status.value() != recorded.dialogue.status()) {
+    status.refuse("should be " + std::to_string(recorded.dialogue.status()) +
+                  (recorded.dialogue.error.empty() ? ", as the session has no error line"
+                                                   : ", as the session has an error line"));
   }
   return recorded;
 }
 
+// `text` parsed, or refused with where it stops being JSON.
+Json parsed(std::string_view text) {
+  try {
+    return Json::parse(text, [](int depth, Json::parse_event_t /*event*/, Json& /*value*/) {
+      if (depth > deepest) {
+        throw SessionFileError("values nested deeper than " + std::to_string(deepest) +
+                               ": this is no sessions file");
+      }
+      return true;
+    });
+  } catch (const Json::parse_error& error) {
+    // Its text begins with the library's own tag, "[json.exception.parse_error.101] ", and ends,
+    // after "; last read: ", with the bytes read last, line ends included: kept to the line
+    // between them.
+    std::string_view what = error.what();
+    what.remove_prefix(what.find(']') + 2);
+    throw SessionFileError("not JSON: " + std::string(what.substr(0, what.find("; last read: "))));
+  }
+}
+
 }  // namespace
 
+std::string sessions_json(const std::vector<sessions::Recorded>& recorded) {
+  Json all = Json::array();
+  for (const sessions::Recorded& session : recorded) {
+    all.push_back(session_json(session));
+  }
+  const Json document = {{"encodings", encodings()}, {"sessions", all}};
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 std::vector<sessions::Recorded> sessions_from_json(std::string_view json) {
-  const Value document = Parser(json).document();
+  const Json document = parsed(json);
+  const At root(document, "");
+  root.only_members({"encodings", "sessions"});
+  if (const std::optional<At> given = root.optional_member("encodings");
+      given && given->value() != encodings()) {
+    given->refuse("should be " + encodings().dump() + ": the texts are read as no other");
+  }
   std::vector<sessions::Recorded> all;
-  for (const Value& session : document.at("sessions").items) {
-    if (!sessions::secret_of(session.at("program").text)) {
-      all.push_back(recorded_from(session));
+  for (const At& session : root.member("sessions").items()) {
+    sessions::Recorded recorded = recorded_from(session);
+    if (!sessions::secret_of(recorded.program)) {
+      all.push_back(std::move(recorded));
     }
   }
   return all;
+}
+
+std::vector<sessions::Recorded> read_sessions_file(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw SessionFileError("is a folder, not a sessions file");
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) {
+    throw SessionFileError(std::string("cannot be read: ") + std::strerror(errno));
+  }
+  std::string text;
+  std::array<char, 65536> chunk{};
+  while (file && text.size() <= most_bytes) {
+    file.read(chunk.data(), chunk.size());
+    text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+  }
+  if (file.bad()) {
+    throw SessionFileError("cannot be read");
+  }
+  if (text.size() > most_bytes) {
+    throw SessionFileError("is larger than " + std::to_string(most_bytes >> 20U) +
+                           " MiB, far more than any sessions file");
+  }
+  return sessions_from_json(text);
 }
 
 }  // namespace checker

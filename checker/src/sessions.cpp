@@ -278,42 +278,4 @@ Learnt learn(const std::vector<std::string>& lines, const Reference& reference) 
 
 std::string readme_place(const Session& session) { return place_of(session, 0); }
 
-std::string dialogues_json(const std::vector<Recorded>& all_recorded) {
-  const auto text = [](std::string_view bytes) {
-    return json::quoted(console::windows_1252_to_utf8(bytes));
-  };
-  std::string all = R"({
-  "encodings": {"shown": "windows-1252", "typed": "utf-8"},
-  "sessions": [)";
-  for (const Recorded& recorded : all_recorded) {
-    const Dialogue& dialogue = recorded.dialogue;
-    all += &recorded == &all_recorded.front() ? "\n" : ",\n";
-    all += "    {\n      \"program\": " + json::quoted(recorded.program) + ",\n";
-    all += "      \"source\": " + json::quoted(recorded.source) + ",\n";
-    if (const std::optional<int> secret = secret_of(recorded.program)) {
-      all += "      \"secret\": " + std::to_string(*secret) + ",\n";
-    }
-    all += "      \"environment\": {";
-    for (const std::string& setting : recorded.environment) {
-      const std::size_t equals = setting.find('=');
-      all += (&setting == &recorded.environment.front() ? "" : ", ") +
-             json::quoted(setting.substr(0, equals)) + ": " +
-             json::quoted(setting.substr(equals + 1));
-    }
-    all += "},\n      \"steps\": [";
-    for (std::size_t step = 0; step < dialogue.exchanges.size(); ++step) {
-      const Exchange& exchange = dialogue.exchanges[step];
-      all += step == 0 ? "\n" : ",\n";
-      all += "        {\"shown\": " + text(exchange.shown) +
-             ", \"typed\": " + json::quoted(exchange.typed) + "}";
-    }
-    all += dialogue.exchanges.empty() ? "],\n" : "\n      ],\n";
-    all += dialogue.input_ends ? "      \"inputEnds\": true,\n" : "";
-    all += "      \"ending\": " + text(dialogue.ending) + ",\n";
-    all += "      \"error\": " + text(dialogue.error) + ",\n";
-    all += "      \"status\": " + std::to_string(dialogue.status()) + "\n    }";
-  }
-  return all + "\n  ]\n}\n";
-}
-
 }  // namespace sessions

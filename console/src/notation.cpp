@@ -43,7 +43,7 @@ std::string format_general(double value, int exponent_digits) {
 }
 
 int exponent_digits_from_environment() {
-  const char* setting = std::getenv("PRINTF_EXPONENT_DIGITS");
+  const char* setting = std::getenv(std::string(exponent_digits_variable).c_str());
   const bool two_digits = setting != nullptr && setting[0] >= '0' && setting[0] <= '2';
   return two_digits ? 2 : 3;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -18,11 +19,10 @@
 #include "checker/guessing.hpp"
 #include "checker/play.hpp"
 #include "checker/process.hpp"
-#include "checker/report.hpp"
-#include "checker/session_file.hpp"
+#include "checker/words.hpp"
+#include "dialogues.hpp"
 #include "expected_texts.hpp"
 #include "programs.hpp"
-#include "session_play.hpp"
 
 namespace {
 
@@ -44,8 +44,8 @@ checker::Command faulty(const std::string& fault) {
 // Each fault, played against the dialogue of the program it imitates, and the verdict it must
 // get: where it departs, and the bytes expected and written from there.
 TEST(Checker, NamesTheFirstDepartureOfEachFault) {
-  const sessions::Dialogue birthyear = sessions::dialogue_of("birthyear");
-  const sessions::Dialogue swapper = sessions::dialogue_of("swapper");
+  const sessions::Dialogue birthyear = programs::sample_dialogue("birthyear");
+  const sessions::Dialogue swapper = programs::sample_dialogue("swapper");
   const sessions::Learnt far_apart = sessions::learn(
       std::vector<std::string>{expected::twopoints_far_apart}, programs::reference("twopoints"));
   ASSERT_EQ(far_apart.difference, "");
@@ -148,7 +148,7 @@ TEST(Checker, SeesAProgramWaitForInputOnlyWhileItSleepsInARead) {
 
   // Neither a program that sleeps elsewhere nor one whose input waits unread for it.
   checker::Conversation sleeper({"/bin/sleep", "10"});
-  const std::string stat = "/proc/" + std::to_string(sleeper.pid()) + "/stat";
+  const std::string stat = "/proc/" + std::to_string(sleeper.id()) + "/stat";
   const auto asleep = [&stat] {
     std::ifstream file(stat);
     const std::string line{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -165,7 +165,7 @@ TEST(Checker, SeesAProgramWaitForInputOnlyWhileItSleepsInARead) {
 }
 
 TEST(Checker, StopsAFloodOfOutput) {
-  const sessions::Dialogue birthyear = sessions::dialogue_of("birthyear");
+  const sessions::Dialogue birthyear = programs::sample_dialogue("birthyear");
   const checker::Verdict got = checker::play(faulty("flood"), birthyear, {}, limits);
   EXPECT_EQ(got.departure, Departure::after_end);
   EXPECT_NE(got.written, "");
@@ -202,11 +202,9 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   }
   const std::filesystem::path pid_file =
       std::filesystem::temp_directory_path() / ("checker_interrupt_" + std::to_string(::getpid()));
-  checker::LaunchOptions options;
-  options.environment = {"PATH=/usr/bin:/bin"};
   checker::Conversation check({CHECK_PATH, "--timeout", "60000", "birthyear", FAULTY_PROGRAM_PATH,
                                "ignores-interrupts", pid_file.string()},
-                              options);
+                              {"PATH=/usr/bin:/bin"});
   // Until the program has started, and ignores the interrupt.
   const auto until = [](const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -220,7 +218,7 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   std::ifstream(pid_file) >> program;
   std::filesystem::remove(pid_file);
   ASSERT_GT(program, 0);
-  ::kill(check.pid(), SIGINT);
+  ::kill(static_cast<pid_t>(check.id()), SIGINT);
   EXPECT_EQ(check.wait(10s).signal, SIGINT);
   // Gone, or a zombie that its new parent has still to reap.
   const auto running = [program] {
@@ -237,34 +235,8 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   }
 }
 
-// A session file that is not the dialogues' JSON is refused with what is wrong, never read in
-// part, however deep it nests.
-TEST(Checker, RefusesASessionFileThatIsNotTheDialogues) {
-  const std::string step = R"({"program": "swapper", "source": "s", "environment": {}, )";
-  const std::string rows[] = {
-      std::string(100000, '['),
-      R"({"sessions": [{"program": "swapper)",
-      R"({"sessions": [)" + step + R"("steps": [{"shown": "一", "typed": ""}], "ending": "", )" +
-          R"("error": "", "status": 0}]})",
-      R"({"sessions": [)" + step + R"("steps": [], "ending": "", "error": "", "status": 1}]})",
-      R"({"sessions": [)" + step + R"("steps": [], "ending": "", "error": "", "status": 0}]} x)",
-  };
-  for (const std::string& row : rows) {
-    EXPECT_THROW(checker::sessions_from_json(row), checker::SessionFileError) << row.substr(0, 80);
-  }
-  const auto read = checker::sessions_from_json(R"({"sessions": [)" + step +
-                                                R"("steps": [{"shown": "à é
-", "typed": "3 7
-"}], "inputEnds": true, )" +
-                                                R"("ending": "", "error": "swapper: fin
-", "status": 1}]})");
-  ASSERT_EQ(read.size(), 1U);
-  EXPECT_EQ(read[0].dialogue.exchanges[0].shown, "\xE0 \xE9\n");
-  EXPECT_TRUE(read[0].dialogue.input_ends);
-}
-
 // The README's sample of ./check: the C program it shows, compiled, gets from the checker the
-// very lines that the README shows below it.
+// very lines that the README shows below it, but for the README's line numbers.
 TEST(Checker, WritesWhatTheReadmeShows) {
   if (programs::emulated()) {
     GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
@@ -295,7 +267,11 @@ TEST(Checker, WritesWhatTheReadmeShows) {
   options.timeout = 60s;
   const auto checked = checker::run_program({CHECK_PATH, "birthyear", program.string()}, options);
   std::filesystem::remove(program);
-  EXPECT_EQ(checked.out, shown);
+  // The README's sessions are named by the line they stand at, which moves as the README grows.
+  const auto any_line = [](const std::string& verdicts) {
+    return std::regex_replace(verdicts, std::regex(R"(README\.md:\d+)"), "README.md:N");
+  };
+  EXPECT_EQ(any_line(checked.out), any_line(shown));
   EXPECT_EQ(checked.status, 1);
 }
 
@@ -375,17 +351,88 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
 
-  for (const std::vector<std::string>& misuse : {std::vector<std::string>{},
-                                                 {"birthyear"},
-                                                 {"nothing", reference},
-                                                 {"--fast", "birthyear", reference},
-                                                 {"birthyear", "/no/such/program"},
-                                                 {"birthyear", "no-such-command"}}) {
-    const auto result = check_with(misuse);
-    EXPECT_EQ(result.status, 2) << testing::PrintToString(misuse);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err, "");
+  const auto help = check_with({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Plays every session")) << help.out;
+  EXPECT_NE(help.out.find("<program> is one of: customers fractions circle twopoints swapper "
+                          "birthyear guessing minmax\n"),
+            std::string::npos)
+      << help.out;
+  EXPECT_EQ(help.err, "");
+}
+
+// Each misuse of the command line is named in one line, with status 2, and nothing is played.
+TEST(Checker, NamesEachMisuseOfItsCommandLine) {
+  if (programs::emulated()) {
+    GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
   }
+  const std::string reference = programs::command("birthyear").back();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("checker_misuse_" + std::to_string(::getpid()));
+  std::filesystem::create_directory(folder);
+  const std::string folder_name = folder.string();
+  const std::string deep = (folder / "deep.json").string();
+  std::ofstream(deep) << std::string(100000, '[');
+  const std::string typed = (folder / "typed.json").string();
+  std::ofstream(typed) << R"({"sessions": [{"program": "swapper", "source": "s",
+      "environment": {}, "steps": [], "ending": "", "error": "", "status": "0"}]})";
+  const std::string preloads = (folder / "preloads.json").string();
+  std::ofstream(preloads) << R"({"sessions": [{"program": "swapper", "source": "s",
+      "environment": {"LD_PRELOAD": "/tmp/x.so"}, "steps": [], "ending": "", "error": "",
+      "status": 0}]})";
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string said;
+  };
+  const Row rows[] = {
+      {{},
+       "the program is missing: one of customers fractions circle twopoints swapper "
+       "birthyear guessing minmax"},
+      {{"birthyear"}, "the command to check is missing, after birthyear"},
+      {{"nothing", reference},
+       "nothing is none of the programs: customers fractions circle "
+       "twopoints swapper birthyear guessing minmax"},
+      {{"--fast", "birthyear", reference}, "The following argument was not expected: --fast"},
+      {{"--format", "xml", "birthyear", reference}, "--format: xml not in {json,junit,text}"},
+      {{"--timeout", "0", "birthyear", reference}, "--timeout: Value 0 not in range 1 to 3600000"},
+      {{"--timeout", "soon", "birthyear", reference}, "--timeout: Failed parsing soon as a INT"},
+      {{"--random", "0", "birthyear", reference}, "--random: Value 0 not in range 1 to 1000000"},
+      {{"--seed", "7", "birthyear", reference}, "--seed requires --random"},
+      {{"--random", "5", "customers", reference},
+       "--random: customers reads no numbers that could be drawn"},
+      {{"--strict", "guessing", reference},
+       "--strict: guessing is played as one game, whatever the program's secret, which "
+       "--strict does not change"},
+      {{"--strict", "--sessions", typed, reference}, "--strict excludes --sessions"},
+      {{"--export", "vpl", "--timeout", "5", "birthyear"}, "--timeout excludes --export"},
+      {{"--export", "pdf", "birthyear"}, "--export: pdf not in {classroom,sessions,vpl}"},
+      {{"--export", "vpl", "guessing"},
+       "--export: guessing's sessions follow what the program answers: a grader cannot play "
+       "them"},
+      {{"--sessions", typed}, "the command to check is missing, after --sessions " + typed},
+      {{"birthyear", "/no/such/program"}, "/no/such/program: not found"},
+      {{"birthyear", "no-such-command"}, "no-such-command: not found"},
+      {{"--sessions", folder_name, reference}, folder_name + ": is a folder, not a sessions file"},
+      {{"--sessions", deep, reference},
+       deep + ": values nested deeper than 8: this is no sessions file"},
+      {{"--sessions", typed, reference},
+       typed + ": sessions[0].status should be 0, as the session has no error line"},
+      {{"--sessions", preloads, reference},
+       preloads + ": sessions[0].environment.LD_PRELOAD is not a setting that the programs read "
+                  "(only PRINTF_EXPONENT_DIGITS is)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.arguments));
+    checker::RunOptions options;
+    options.environment = {"PATH=/usr/bin:/bin"};
+    checker::Command command = {CHECK_PATH};
+    command.insert(command.end(), row.arguments.begin(), row.arguments.end());
+    const auto result = checker::run_program(command, options);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "check: " + row.said);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -6,15 +7,15 @@
 #include <vector>
 
 #include "checker/process.hpp"
+#include "dialogues.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
-#include "session_play.hpp"
+#include "surroundings.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using checker::Conversation;
-using checker::LaunchOptions;
 
 using namespace expected;
 
@@ -24,14 +25,14 @@ class EveryProgramConversation : public programs::EachProgram {};
 
 TEST_P(EveryProgramConversation, InputTypedAheadIsAnsweredWithoutWaiting) {
   const std::string& program = GetParam();
-  const sessions::Dialogue session = sessions::dialogue_of(program);
+  const sessions::Dialogue session = programs::sample_dialogue(program);
   ASSERT_FALSE(HasFailure());
   sessions::Dialogue typed_ahead{{}, session.ending};
   if (!session.exchanges.empty()) {
     const std::string& first_prompt = session.exchanges.front().shown;
     typed_ahead = {{{first_prompt, session.input()}}, session.output().substr(first_prompt.size())};
   }
-  sessions::play(program, typed_ahead, programs::environment_of(program));
+  programs::expect_holds(program, typed_ahead, programs::environment_of(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversations, EveryProgramConversation,
@@ -85,9 +86,10 @@ TEST(Conversation, GuessingRefusesAWordAtOnceAndOnlyOnce) {
     GTEST_SKIP() << "the known secret is preloaded into the program (LD_PRELOAD)";
   }
   const auto secret = programs::playing_against(42);
-  sessions::play("guessing", {{{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1)}, secret);
-  sessions::play("guessing", {{{opening, std::string(4096, '\0')}, {refusal, " 42\n"}}, success(1)},
-                 secret);
+  programs::expect_holds("guessing", {{{opening, "vingt"}, {refusal, "deux 42\n"}}, success(1)},
+                         secret);
+  programs::expect_holds(
+      "guessing", {{{opening, std::string(4096, '\0')}, {refusal, " 42\n"}}, success(1)}, secret);
 }
 
 // Plays against whatever secret the clock gives, as a player would, halving the range after each
@@ -125,9 +127,16 @@ TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
     GTEST_SKIP() << "a non-blocking pipe is a POSIX one";
   }
   constexpr auto pause = 500ms;
-  LaunchOptions options;
-  options.non_blocking = true;
-  Conversation program(programs::command("birthyear"), options);
+  const auto children_cpu_time = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto time = [](const timeval& t) {
+      return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return time(usage.ru_utime) + time(usage.ru_stime);
+  };
+  const auto cpu_time_before = children_cpu_time();
+  Conversation program(surroundings::command("birthyear", {.non_blocking = true}));
   EXPECT_EQ(program.read_exactly(birthyear_prompt), birthyear_prompt);
   program.send("12");
   std::this_thread::sleep_for(pause);
@@ -136,7 +145,8 @@ TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
   EXPECT_EQ(result.out, birthyear_answer(1894));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_LT(result.cpu_time, pause / 2) << "a busy wait burns the whole pause";
+  EXPECT_LT(children_cpu_time() - cpu_time_before, pause / 2)
+      << "a busy wait burns the whole pause";
 }
 
 }  // namespace

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "checker/process.hpp"
+#include "dialogues.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
-#include "session_play.hpp"
+#include "surroundings.hpp"
 
 namespace {
 
-using checker::InputSource;
 using checker::run_program;
 using checker::RunOptions;
 using namespace expected;
+using surroundings::Input;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool under_address_sanitizer = true;
@@ -49,7 +50,6 @@ std::vector<std::string> with_fault(const std::string& setting,
 
 struct ReadFailureRow {
   const char* program;
-  InputSource source;
   std::vector<std::string> environment;
   std::string out;
   const char* cause;
@@ -61,7 +61,6 @@ void expect_read_failures(const std::vector<ReadFailureRow>& rows) {
     SCOPED_TRACE(std::string(row.program) + ": " + row.cause);
     RunOptions options;
     options.input = "123\n";
-    options.input_source = row.source;
     options.environment = row.environment;
     const auto result = run_program(programs::command(row.program), options);
     EXPECT_EQ(result.out, row.out);
@@ -77,24 +76,22 @@ class EveryProgramFault : public programs::EachProgram {};
 // reads nothing never notices.
 TEST_P(EveryProgramFault, AnUnreadableInputEndsItWithOneLine) {
   const std::string& program = GetParam();
-  const sessions::Dialogue dialogue = sessions::dialogue_of(program);
+  const sessions::Dialogue dialogue = programs::sample_dialogue(program);
   ASSERT_FALSE(HasFailure());
   // The Windows C runtime names each of these causes "Invalid argument". Node's WASI gives a
   // directory no right to be read, and a closed standard stream /dev/null in its place.
-  std::vector<std::pair<InputSource, const char*>> sources = {
-      {InputSource::directory, "Is a directory"}, {InputSource::closed, "Bad file descriptor"}};
+  std::vector<std::pair<Input, const char*>> sources = {{Input::directory, "Is a directory"},
+                                                        {Input::closed, "Bad file descriptor"}};
   if (programs::windows()) {
-    sources = {{InputSource::directory, "Invalid argument"},
-               {InputSource::closed, "Invalid argument"}};
+    sources = {{Input::directory, "Invalid argument"}, {Input::closed, "Invalid argument"}};
   } else if (programs::wasi()) {
-    sources = {{InputSource::directory, "Bad file descriptor"}};
+    sources = {{Input::directory, "Bad file descriptor"}};
   }
   for (const auto& [source, why] : sources) {
     SCOPED_TRACE(why);
     RunOptions options;
-    options.input_source = source;
     options.environment = programs::environment_of(program);
-    const auto result = run_program(programs::command(program), options);
+    const auto result = run_program(surroundings::command(program, {.input = source}), options);
     if (dialogue.exchanges.empty()) {
       EXPECT_EQ(result.out, dialogue.ending);
       EXPECT_EQ(result.err, "");
@@ -114,7 +111,7 @@ TEST_P(EveryProgramFault, AFailingCloseIsReportedLikeAFailedWrite) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   const std::string& program = GetParam();
-  const sessions::Dialogue dialogue = sessions::dialogue_of(program);
+  const sessions::Dialogue dialogue = programs::sample_dialogue(program);
   ASSERT_FALSE(HasFailure());
   RunOptions options;
   options.input = dialogue.input();
@@ -133,10 +130,8 @@ TEST(ReadFailure, OfAReadThatFailsEndsTheProgramWithOneLine) {
     GTEST_SKIP() << "the faults are preloaded into the program (LD_PRELOAD)";
   }
   expect_read_failures({
-      {"birthyear", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt,
-       "Input/output error"},
-      {"minmax", InputSource::pipe, with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0),
-       "Input/output error"},
+      {"birthyear", with_fault("FAULT_READ_EIO_AT=1"), birthyear_prompt, "Input/output error"},
+      {"minmax", with_fault("FAULT_READ_EIO_AT=1"), minmax_prompt(0), "Input/output error"},
   });
 }
 
@@ -182,8 +177,8 @@ TEST(ErrorLine, NamesTheProgramOnOneLineWhateverArgv0Holds) {
     SCOPED_TRACE("argv " + testing::PrintToString(row.arguments));
     RunOptions options;
     options.input = "vingt";
-    options.arguments = row.arguments;
-    const auto result = run_program(programs::command("birthyear"), options);
+    const auto result =
+        run_program(surroundings::command("birthyear", {.arguments = row.arguments}), options);
     EXPECT_EQ(result.err, unreadable_line(row.name, integer_label, quoted("vingt")));
     EXPECT_EQ(result.status, 1);
   }
@@ -211,8 +206,10 @@ TEST(ErrorLine, ShortensANameTooLongForTheLine) {
     SCOPED_TRACE("a name of " + std::to_string(row.name_length) + " bytes");
     RunOptions options;
     options.input = "vingt";
-    options.arguments = {{std::string(row.name_length, 'n')}};
-    const auto result = run_program(programs::command("birthyear"), options);
+    const auto result =
+        run_program(surroundings::command(
+                        "birthyear", {.arguments = std::vector{std::string(row.name_length, 'n')}}),
+                    options);
     EXPECT_EQ(result.err, row.shown + tail);
     EXPECT_EQ(result.status, 1);
   }
@@ -244,8 +241,8 @@ TEST(NonBlockingOutput, AFullPipeIsWaitedOnNotReportedAsAFailure) {
   RunOptions options;
   options.input = repeated("50 150 20 ", turns) + "42";
   options.environment = programs::playing_against(42);
-  options.non_blocking = true;
-  const auto result = run_program(programs::command("guessing"), options);
+  const auto result =
+      run_program(surroundings::command("guessing", {.non_blocking = true}), options);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
@@ -284,8 +281,8 @@ TEST(MemoryExhaustion, EndsTheProgramWithOneLine) {
       SCOPED_TRACE(std::string(program) + " within " + std::to_string(limit / 1024) + " KiB");
       RunOptions options;
       options.input = input;
-      options.address_space_limit = limit;
-      const auto result = run_program(programs::command(program), options);
+      const auto result =
+          run_program(surroundings::command(program, {.address_space = limit}), options);
       if (result.status == loader_failure || !loader_reports) {
         loader_reports = loader_reports || result.status == loader_failure;
         continue;

@@ -1,9 +1,10 @@
 // Prints the README's sessions as the programs hold them, learnt from this build's programs, as
-// one JSON document (sessions.hpp says its form): for the browser test, its benchmark and people.
-// A session that its program does not hold is named on standard error, with status 1.
+// the sessions' JSON (session_file.hpp says its form): for the browser test, its benchmark and
+// people. A session that its program does not hold is named on standard error, with status 1.
 #include <iostream>
 #include <vector>
 
+#include "checker/session_file.hpp"
 #include "checker/sessions.hpp"
 #include "programs.hpp"
 
@@ -23,5 +24,5 @@ int main() {
     recorded.push_back(
         {session.program, sessions::readme_place(session), {}, std::move(learnt.dialogue)});
   }
-  std::cout << sessions::dialogues_json(recorded);
+  std::cout << checker::sessions_json(recorded);
 }

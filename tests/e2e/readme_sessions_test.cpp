@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogues.hpp"
 #include "each_program.hpp"
-#include "session_play.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_P(ReadmeSession, PlaysAsTheReadmeShowsIt) {
     SCOPED_TRACE("the session at README.md:" + std::to_string(session.first_line));
     const sessions::Learnt learnt = sessions::learn(session, programs::reference(session.program));
     ASSERT_TRUE(learnt.difference.empty()) << learnt.difference;
-    sessions::play(program, learnt.dialogue, programs::environment_of(program));
+    programs::expect_holds(program, learnt.dialogue, programs::environment_of(program));
   }
 }
 
@@ -54,59 +54,6 @@ TEST(Readme, ShowsEveryProgramTheBuildMakes) {
   std::getline(readme, title);
   EXPECT_TRUE(title.starts_with(std::string("# ") + counts.at(built.size()) + " "))
       << "the title does not count " << built.size() << " programs: " << title;
-}
-
-// The dialogues' JSON, written out by hand for three small sessions: one that shows a letter above
-// ASCII, one of guessing, with its secret, that ends on an error line, and one with a setting
-// whose input ends.
-TEST(DialoguesJson, HoldsEachStepAndEndingAsText) {
-  const std::vector<sessions::Recorded> recorded = {
-      {"swapper", "README.md:12", {}, {{{"\xE0 \xE9\n", "3 7\n"}}, "7\n3\n", ""}},
-      {"guessing", "README.md:30", {}, {{}, "", "guessing: \"x\"\tfin\n"}},
-      {"twopoints",
-       "typed \"0 0 3\"",
-       {"PRINTF_EXPONENT_DIGITS=2"},
-       {{{"Entrez\n", "0 0 3\n"}}, "", "twopoints: fin\n", true}},
-  };
-  EXPECT_EQ(sessions::dialogues_json(recorded), R"({
-  "encodings": {"shown": "windows-1252", "typed": "utf-8"},
-  "sessions": [
-    {
-      "program": "swapper",
-      "source": "README.md:12",
-      "environment": {},
-      "steps": [
-        {"shown": "à é\n", "typed": "3 7\n"}
-      ],
-      "ending": "7\n3\n",
-      "error": "",
-      "status": 0
-    },
-    {
-      "program": "guessing",
-      "source": "README.md:30",
-      "secret": 42,
-      "environment": {},
-      "steps": [],
-      "ending": "",
-      "error": "guessing: \"x\"\tfin\n",
-      "status": 1
-    },
-    {
-      "program": "twopoints",
-      "source": "typed \"0 0 3\"",
-      "environment": {"PRINTF_EXPONENT_DIGITS": "2"},
-      "steps": [
-        {"shown": "Entrez\n", "typed": "0 0 3\n"}
-      ],
-      "inputEnds": true,
-      "ending": "",
-      "error": "twopoints: fin\n",
-      "status": 1
-    }
-  ]
-}
-)");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "each_program.hpp"
 #include "exact_decimal.hpp"
 #include "expected_texts.hpp"
+#include "surroundings.hpp"
 
 namespace {
 
@@ -419,12 +420,12 @@ TEST_P(EveryProgramOnAnyInput, AnswersAsTheReadmeSays) {
   for (const std::string& input : adversarial_inputs(program.valid_session, generator)) {
     RunOptions options;
     options.input = input;
-    options.split_at = std::uniform_int_distribution<std::size_t>(0, input.size())(generator);
     options.environment = program.environment;
+    const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, input.size())(generator);
     SCOPED_TRACE(name + " given " + testing::PrintToString(input.substr(0, 80)) + " cut after " +
-                 std::to_string(options.split_at));
-    const auto result = run_program(programs::command(name), options);
-    ModelReader reader(input, options.split_at);
+                 std::to_string(cut));
+    const auto result = run_program(surroundings::command(name, {.split_input_at = cut}), options);
+    ModelReader reader(input, cut);
     const Outcome expected = program.model(reader);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.out, expected.out);

@@ -11,13 +11,14 @@
 #include "checker/process.hpp"
 #include "each_program.hpp"
 #include "expected_texts.hpp"
+#include "surroundings.hpp"
 
 namespace {
 
-using checker::OutputTarget;
 using checker::run_program;
 using checker::RunOptions;
 using namespace expected;
+using surroundings::Output;
 
 struct Transcript {
   const char* program;
@@ -238,28 +239,28 @@ TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOw
       "changer\n";
   const std::string exchanged = "7\n3\n3\n7\n";
   struct Row {
-    OutputTarget target;
+    Output target;
     std::vector<std::string> environment;
     std::string prompt;
   };
   const Row rows[] = {
-      {OutputTarget::terminal, {"LC_ALL=C.UTF-8"}, as_utf8},
-      {OutputTarget::terminal, {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, as_utf8},
-      {OutputTarget::terminal, {"LC_ALL=C", "LANG=C.UTF-8"}, swapper_prompt},
+      {Output::terminal, {"LC_ALL=C.UTF-8"}, as_utf8},
+      {Output::terminal, {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, as_utf8},
+      {Output::terminal, {"LC_ALL=C", "LANG=C.UTF-8"}, swapper_prompt},
       // WASI's C library (musl's) takes a locale that is not set for C.UTF-8.
-      {OutputTarget::terminal,
+      {Output::terminal,
        {"LC_ALL=", "LC_CTYPE=", "LANG="},
        programs::wasi() ? as_utf8 : swapper_prompt},
-      {OutputTarget::pipe, {"LC_ALL=C.UTF-8"}, swapper_prompt},
+      {Output::pipe, {"LC_ALL=C.UTF-8"}, swapper_prompt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.environment) +
-                 (row.target == OutputTarget::terminal ? " on a terminal" : " into a pipe"));
+                 (row.target == Output::terminal ? " on a terminal" : " into a pipe"));
     RunOptions options;
     options.input = "3 7\n";
-    options.output = row.target;
     options.environment = row.environment;
-    const auto result = run_program(programs::command("swapper"), options);
+    const auto result =
+        run_program(surroundings::command("swapper", {.output = row.target}), options);
     EXPECT_EQ(result.out, row.prompt + exchanged);
     EXPECT_EQ(result.status, 0);
   }
@@ -269,15 +270,14 @@ TEST(LostOutput, EveryProgramReportsItPromptlyAndExitsOne) {
   const std::string endless_entries = repeated("abc 7 ", 100000);
   for (const std::string& program : programs::all()) {
     // Node's WASI gives a closed standard stream /dev/null in its place.
-    for (const OutputTarget target :
-         programs::wasi() ? std::vector{OutputTarget::dev_full}
-                          : std::vector{OutputTarget::dev_full, OutputTarget::closed}) {
-      const bool full = target == OutputTarget::dev_full;
+    for (const Output target : programs::wasi()
+                                   ? std::vector{Output::full_device}
+                                   : std::vector{Output::full_device, Output::closed}) {
+      const bool full = target == Output::full_device;
       SCOPED_TRACE(program + (full ? " writing to /dev/full" : " with standard output closed"));
       RunOptions options;
       options.input = endless_entries;
-      options.output = target;
-      const auto result = run_program(programs::command(program), options);
+      const auto result = run_program(surroundings::command(program, {.output = target}), options);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.err, error_line(program, write_failure(full ? "No space left on device"
                                                                    : "Bad file descriptor")));

@@ -4,7 +4,7 @@
 // output by hand: Moodle VPL's vpl_evaluate.cases, GitHub Classroom's autograding tests, and the
 // dialogues' own JSON (sessions.hpp).
 
-#include <optional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +15,9 @@ namespace checker {
 
 enum class Export { sessions, vpl, classroom };
 
-/// The format named `name` ("sessions", "vpl", "classroom"), or none.
-std::optional<Export> export_named(std::string_view name);
+/// The formats by the names that the command line gives them.
+inline const std::map<std::string, Export> export_names = {
+    {"sessions", Export::sessions}, {"vpl", Export::vpl}, {"classroom", Export::classroom}};
 
 /// `recorded` as `format` holds them; `run` is the shell command that starts the program checked,
 /// which GitHub Classroom's tests name.

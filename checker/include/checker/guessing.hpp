@@ -24,9 +24,9 @@ struct GuessingGame {
   std::optional<int> secret;  // the secret that the program's answers show
 };
 
-/// Plays guessing with `command`, started with `options`, within `limits`; `reference` is this
-/// project's guessing as it draws `secret`.
-GuessingGame play_guessing(const Command& command, const LaunchOptions& options,
+/// Plays guessing with `command`, started with `environment`, within `limits`; `reference` is
+/// this project's guessing as it draws `secret`.
+GuessingGame play_guessing(const Command& command, const Environment& environment,
                            const Limits& limits,
                            const std::function<sessions::Reference(int secret)>& reference);
 

@@ -57,15 +57,13 @@ struct Verdict {
 Verdict departed(Departure departure, std::size_t exchange, std::string_view before,
                  std::string_view expected, std::string_view written);
 
-/// Plays `dialogue` with `command`, started with `options`, within `limits`.
+/// Plays `dialogue` with `command`, started with `environment`, within `limits`.
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,
-             const LaunchOptions& options, const Limits& limits = {});
+             const Environment& environment, const Limits& limits = {});
 
-/// Whether a command can be started.
-enum class Startable { yes, not_found, not_executable };
-
-/// Whether `command` can be started; its program, when its name has no slash, is looked for in
-/// `path` (a PATH's directories), and `command` then names the file found.
-Startable make_startable(Command& command, const std::string& path);
+/// The verdict on how `program` ends, once it has written all it should after `exchanges`
+/// exchanges: within the limit, by itself, with standard error `error` and status `status`.
+Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exchanges,
+                   std::string_view error, int status);
 
 }  // namespace checker

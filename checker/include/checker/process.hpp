@@ -1,80 +1,71 @@
 #pragma once
 
-#include <sys/types.h>
+// Programs started on pipes: run to their end with all their input given at once, or talked to
+// one step at a time. What differs between systems (starting a program, its pipes, seeing it wait
+// for input, ending it and all it started) sits behind this header, one source a system:
+// process_posix.cpp.
 
 #include <chrono>
-#include <functional>
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace checker {
 
-/// Where the child's standard input comes from: a pipe that carries `RunOptions::input`, the
-/// root directory (which cannot be read), or nowhere.
-enum class InputSource { pipe, directory, closed };
+/// A program's path, then its arguments.
+using Command = std::vector<std::string>;
 
-/// Where the child's standard output goes: a pipe, or a terminal (a raw pseudo-terminal, which
-/// passes bytes unchanged), both collected; a full device; or nowhere.
-enum class OutputTarget { pipe, terminal, dev_full, closed };
+/// NAME=VALUE settings: a program's whole environment, so that what the caller exported never
+/// reaches it.
+using Environment = std::vector<std::string>;
 
-/// How the child is started.
-struct LaunchOptions {
-  // NAME=VALUE: the program's whole environment, so that what the caller exported never reaches
-  // it.
-  std::vector<std::string> environment;
-  InputSource input_source = InputSource::pipe;
-  OutputTarget output = OutputTarget::pipe;
-  bool non_blocking = false;            // O_NONBLOCK on the child's standard input and output
-  std::size_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0 for none
-  // The arguments the program gets, argv[0] included, when they are not its command.
-  std::optional<std::vector<std::string>> arguments;
-};
-
-struct RunOptions : LaunchOptions {
-  std::string input;  // standard input, then end of input
-  // The input is sent in two parts: up to `split_at`, then the rest after `split_pause`.
-  std::size_t split_at = std::string::npos;
-  std::chrono::milliseconds split_pause{5};
+struct RunOptions {
+  Environment environment;
+  std::string input;  // standard input, then its end
   std::chrono::milliseconds timeout{10000};
 };
 
 struct RunResult {
   std::string out;
   std::string err;
-  int status = -1;                        // exit status, or 128 + signal number
-  int signal = 0;                         // the signal that killed the child, 0 for none
-  bool timed_out = false;                 // killed after the timeout
-  std::chrono::microseconds cpu_time{0};  // user and system time the child used
+  int status = -1;         // exit status, or 128 + signal number
+  int signal = 0;          // the signal that ended the program, 0 for none
+  bool timed_out = false;  // ended after the time limit
 };
 
-/// A program's path, then its arguments.
-using Command = std::vector<std::string>;
-
-/// From now on, an interrupt (Ctrl-C), a termination or a hang-up stops the children that this
+/// From now on, an interrupt (Ctrl-C), a termination or a hang-up ends the programs that this
 /// process runs, whatever they do with the signal, before it ends this process as it would have.
 void stop_children_when_interrupted();
+
+/// Whether a command can be started.
+enum class Startable { yes, not_found, not_executable };
+
+/// Whether `command` can be started; its program, when its name has no slash, is looked for in
+/// `path` (a PATH's directories), and `command` then names the file found.
+Startable make_startable(Command& command, const std::string& path);
 
 /// Runs `command` and collects everything it writes.
 RunResult run_program(const Command& command, const RunOptions& options = {});
 
-/// A program running with its standard streams on pipes, talked to one step at a time.
+/// A program running with its standard streams on pipes, talked to one step at a time. Ending
+/// the conversation ends the program.
 class Conversation {
  public:
-  explicit Conversation(const Command& command, const LaunchOptions& options = {});
+  explicit Conversation(const Command& command, const Environment& environment = {});
   Conversation(const Conversation&) = delete;
   Conversation& operator=(const Conversation&) = delete;
   ~Conversation();
+
+  /// What stops a read of standard output before its time limit, beside its end: what was read,
+  /// or that too, the program seen to wait for input (`waits_for_input`).
+  enum class Until { enough, enough_or_waiting };
 
   /// Reads standard output until `expected` stands at its end, or `timeout` passes; returns
   /// what was read since the last call.
   std::string read_until(std::string_view expected,
                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
-  /// What stops a read of standard output before its time limit, beside its end: what was read,
-  /// or that too, the program seen to wait for input (`waits_for_input`).
-  enum class Until { enough, enough_or_waiting };
-
   /// Reads standard output until what was read since the last call is `expected`, or can no
   /// longer become it (a byte differs, the output ended, or, as `until` says, the program waits
   /// for input), or `timeout` passes; returns it. A program that writes something else stops the
@@ -85,22 +76,22 @@ class Conversation {
   /// Reads whatever standard output brings within `wait`, `most` bytes at most (a little more
   /// when they come at once).
   std::string read_for(std::chrono::milliseconds wait, std::size_t most = std::string::npos);
-  /// Reads what standard output brings until the program waits for input: until it sleeps in a
-  /// read of its standard input (see `waits_for_input`) or, where that cannot be seen, it has
-  /// been quiet for `quiet`; `most` bytes at most (a little more when they come at once).
+  /// Reads what standard output brings until the program waits for input: until it is seen to
+  /// (see `waits_for_input`) or, where that cannot be seen, it has been quiet for `quiet`; `most`
+  /// bytes at most (a little more when they come at once).
   std::string read_until_waiting(std::chrono::milliseconds quiet, std::size_t most);
   /// The same, the first bytes within `first`: what a program writes before it waits for input.
   std::string read_until_quiet(std::chrono::milliseconds first, std::chrono::milliseconds quiet,
                                std::size_t most);
   /// Whether the program is seen to wait for input: nothing it could read is left in its standard
-  /// input, and a thread of it sleeps in a read of that input while none runs, as Linux's /proc
-  /// shows. False where that cannot be seen: another system, a process that may not be looked
-  /// into, a read that waits in poll or select, or a program run by another.
+  /// input, and a thread of it sleeps in a read of that input while none runs. False where that
+  /// cannot be seen: another system than Linux, a process that may not be looked into, a read
+  /// that waits in poll or select, or a program run by another.
   [[nodiscard]] bool waits_for_input() const;
   /// The program's process id, for a signal.
-  [[nodiscard]] pid_t pid() const { return pid_; }
+  [[nodiscard]] std::int64_t id() const;
   /// Whether standard output has ended: the program closed it, or ended.
-  [[nodiscard]] bool output_ended() const { return output_ < 0; }
+  [[nodiscard]] bool output_ended() const;
   void send(std::string_view text);
   /// Ends standard input.
   void end_input();
@@ -112,17 +103,18 @@ class Conversation {
   /// program must end of its own accord within `timeout`.
   RunResult wait(std::chrono::milliseconds timeout);
 
+  /// The running program, as its system holds it.
+  class Child;
+
  private:
   // Reads standard output until `enough` holds of what was read, the output ends or `timeout`
   // passes, or, as `until` says, the program waits for input; returns what was read since the
   // last call.
-  std::string read_until_enough(const std::function<bool(std::string_view)>& enough,
-                                std::chrono::milliseconds timeout, Until until = Until::enough);
+  template <typename Enough>
+  std::string read_until_enough(const Enough& enough, std::chrono::milliseconds timeout,
+                                Until until = Until::enough);
 
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int error_ = -1;
+  std::unique_ptr<Child> child_;
   std::string unread_;
 };
 

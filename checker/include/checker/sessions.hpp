@@ -81,10 +81,4 @@ struct Recorded {
 /// Where `session` stands in the README: "README.md:<line>".
 std::string readme_place(const Session& session);
 
-/// Dialogues as one JSON document, for people, the browser test and the graders that read it.
-/// Its strings are text in UTF-8: what a program shows, decoded from Windows-1252, and what is
-/// typed, sent to the program as it stands. "inputEnds" is there, true, only for a dialogue whose
-/// input ends after its last step.
-std::string dialogues_json(const std::vector<Recorded>& recorded);
-
 }  // namespace sessions

@@ -1,6 +1,5 @@
-#include "checker/report.hpp"
+#include "checker/words.hpp"
 
-#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -47,36 +46,57 @@ constexpr Words crlf_note{
     "un \\r avant la fin de ligne : le programme finit ses lignes par \\n seul"};
 constexpr Words missing_line_end{"the line end is missing", "la fin de ligne manque"};
 
-// What each departure means, said after where it happened.
-constexpr std::array<Words, 13> departure_words{{
-    {"", ""},
-    {"the output differs", "la sortie diffère"},
-    {"what the program shows here came only once the line was typed: it waited for input "
-     "before flushing its output (a terminal shows it anyway; a grader, through pipes, does not)",
-     "ce que le programme affiche ici n'est venu qu'une fois la ligne saisie : il attendait la "
-     "saisie sans avoir vidé sa sortie (un terminal l'affiche quand meme ; un correcteur, par des "
-     "tubes, non)"},
-    {"the program wrote this before the line it answers was typed",
-     "le programme a écrit ceci avant la saisie de la ligne à laquelle il répond"},
-    {"the program wrote this after the end of what it should write",
-     "le programme a écrit ceci après la fin de ce qu'il doit écrire"},
-    {"the program wrote nothing more within {} ms and did not end: it waits for input that the "
-     "session does not type, or it hangs",
-     "le programme n'a plus rien écrit en {} ms et ne s'est pas terminé : il attend une saisie "
-     "que la session ne fait pas, ou il est bloqué"},
-    {"the program ended, with status {}, before writing all it should",
-     "le programme s'est terminé, avec le statut {}, avant d'avoir écrit tout ce qu'il doit"},
-    {"its standard error differs", "sa sortie d'erreur diffère"},
-    {"the program ended with status {}, where it should end with status {}",
-     "le programme s'est terminé avec le statut {}, au lieu du statut {}"},
-    {"the program was killed by signal {}", "le programme a été tué par le signal {}"},
-    {"the program wrote all it should, but did not end within {} ms",
-     "le programme a écrit tout ce qu'il doit, mais ne s'est pas terminé en {} ms"},
-    {"the program's answers fit no secret: this one fits only secrets that its earlier answers "
-     "ruled out (too small, then too big, for the same number)",
-     "les réponses du programme ne vont avec aucun secret : celle-ci ne va qu'avec des secrets que "
-     "ses réponses précédentes ont exclus (trop petit, puis trop grand, pour le même nombre)"},
-}};
+// What `departure` means, said after where it happened.
+Words meaning_of(Departure departure) {
+  switch (departure) {
+    case Departure::none:
+      return {"", ""};
+    case Departure::differs:
+      return {"the output differs", "la sortie diffère"};
+    case Departure::late:
+      return {
+          "what the program shows here came only once the line was typed: it waited for "
+          "input before flushing its output (a terminal shows it anyway; a grader, through "
+          "pipes, does not)",
+          "ce que le programme affiche ici n'est venu qu'une fois la ligne saisie : il "
+          "attendait la saisie sans avoir vidé sa sortie (un terminal l'affiche quand même ; "
+          "un correcteur, par des tubes, non)"};
+    case Departure::early:
+      return {"the program wrote this before the line it answers was typed",
+              "le programme a écrit ceci avant la saisie de la ligne à laquelle il répond"};
+    case Departure::after_end:
+      return {"the program wrote this after the end of what it should write",
+              "le programme a écrit ceci après la fin de ce qu'il doit écrire"};
+    case Departure::silent:
+      return {
+          "the program wrote nothing more within {} ms and did not end: it waits for input "
+          "that the session does not type, or it hangs",
+          "le programme n'a plus rien écrit en {} ms et ne s'est pas terminé : il attend une "
+          "saisie que la session ne fait pas, ou il est bloqué"};
+    case Departure::ended_early:
+      return {"the program ended, with status {}, before writing all it should",
+              "le programme s'est terminé, avec le statut {}, avant d'avoir écrit tout ce qu'il "
+              "doit"};
+    case Departure::error_differs:
+      return {"its standard error differs", "sa sortie d'erreur diffère"};
+    case Departure::status:
+      return {"the program ended with status {}, where it should end with status {}",
+              "le programme s'est terminé avec le statut {}, au lieu du statut {}"};
+    case Departure::signal:
+      return {"the program was killed by signal {}", "le programme a été tué par le signal {}"};
+    case Departure::does_not_end:
+      return {"the program wrote all it should, but did not end within {} ms",
+              "le programme a écrit tout ce qu'il doit, mais ne s'est pas terminé en {} ms"};
+    case Departure::inconsistent:
+      return {
+          "the program's answers fit no secret: this one fits only secrets that its earlier "
+          "answers ruled out (too small, then too big, for the same number)",
+          "les réponses du programme ne vont avec aucun secret : celle-ci ne va qu'avec des "
+          "secrets que ses réponses précédentes ont exclus (trop petit, puis trop grand, pour "
+          "le même nombre)"};
+  }
+  return {"", ""};  // not reached: the switch names every departure
+}
 
 // `byte` in two hexadecimal digits.
 std::string hex(char byte) {
@@ -159,8 +179,7 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
           ? filled(before_typing.in(language),
                    {visible(dialogue.exchanges[exchange].typed), std::to_string(exchange + 1)})
           : at_the_end.in(language);
-  std::string meaning =
-      departure_words.at(static_cast<std::size_t>(verdict.departure)).in(language);
+  std::string meaning = meaning_of(verdict.departure).in(language);
   switch (verdict.departure) {
     case Departure::silent:
     case Departure::does_not_end:

@@ -1,0 +1,53 @@
+#pragma once
+
+// The verdicts of a check, as data, and their writers, each a small function over the same
+// verdicts: a line of text a session as it is played and a summary, one JSON document for
+// scripts, or JUnit's XML, which CI systems show. Their words are words.hpp's.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "checker/words.hpp"
+
+namespace checker {
+
+/// How the verdicts are written.
+enum class Format { text, json, junit };
+
+/// The formats by the names that the command line gives them.
+inline const std::map<std::string, Format> format_names = {
+    {"text", Format::text}, {"json", Format::json}, {"junit", Format::junit}};
+
+/// A session played, and how it went.
+struct Outcome {
+  std::string name;              // what the session is: a README line, the lines a case types
+  bool projects_choice = false;  // it plays this project's choice, not the exercise's
+  bool passed = true;
+  std::string departure = {};  // where the program departed, in words; "" when it passed
+};
+
+/// The verdicts on a program checked against `sessions`: a program's name, or a sessions file.
+struct Verdicts {
+  std::string sessions;
+  bool strict = false;
+  std::vector<Outcome> outcomes;
+
+  [[nodiscard]] std::size_t failed() const;
+};
+
+/// The line of the last outcome of `verdicts`, with below it where the program departed when it
+/// is the first that failed.
+std::string text_line(const Verdicts& verdicts, Language language);
+
+/// The line that says how many sessions passed.
+std::string text_summary(const Verdicts& verdicts, Language language);
+
+/// The verdicts as one JSON document.
+std::string json_document(const Verdicts& verdicts);
+
+/// The verdicts as JUnit's XML: a test suite, a test case a session, a failure a departure.
+std::string junit_document(const Verdicts& verdicts);
+
+}  // namespace checker

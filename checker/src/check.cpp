@@ -1,0 +1,277 @@
+#include "checker/check.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "checker/cases.hpp"
+#include "checker/guessing.hpp"
+#include "checker/random.hpp"
+#include "checker/session_file.hpp"
+#include "checker/sessions.hpp"
+
+namespace checker {
+
+namespace {
+
+constexpr int misuse = 2;
+
+// A session to play, and whether it is this project's choice.
+struct Played {
+  sessions::Recorded recorded;
+  bool projects_choice = false;
+};
+
+// The lines a case types as a session's name: "typed "3 5"", and the settings it runs with.
+std::string typed_name(const Case& played) {
+  std::string name = "typed";
+  for (const std::string& line : played.lines) {
+    name += " " + visible(line);
+  }
+  name += played.lines.empty() ? " nothing" : "";
+  for (const std::string& setting : played.environment) {
+    name += ", " + setting;
+  }
+  return name;
+}
+
+// The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
+// need, and the session's settings; nothing else that the caller exported.
+Environment environment_for(Environment environment) {
+  for (const char* name : {"PATH", "HOME"}) {
+    if (const char* value = std::getenv(name)) {
+      environment.push_back(std::string(name) + "=" + value);
+    }
+  }
+  return environment;
+}
+
+class Check {
+ public:
+  Check(const Options& options, const References& references)
+      : options_(options),
+        references_(references),
+        verdicts_{options.sessions_file ? options.sessions_file->string() : options.program,
+                  options.strict,
+                  {}} {}
+
+  int run() {
+    if (options_.exporting) {
+      return export_sessions();
+    }
+    Command command = options_.command;
+    const char* path = std::getenv("PATH");
+    const Startable startable = make_startable(command, path != nullptr ? path : "");
+    if (startable != Startable::yes) {
+      std::cerr << "check: " << options_.command.front()
+                << (startable == Startable::not_found ? ": not found\n" : ": cannot be run\n");
+      return misuse;
+    }
+    if (!options_.sessions_file && sessions::secret_of(options_.program)) {
+      add(guessing_outcome(command));
+      return finish();
+    }
+    const std::optional<std::vector<Played>> played =
+        options_.sessions_file ? file_sessions() : program_sessions();
+    if (!played) {
+      return misuse;
+    }
+    for (const Played& session : *played) {
+      const sessions::Dialogue& dialogue = session.recorded.dialogue;
+      const Verdict verdict =
+          play(command, dialogue, environment_for(session.recorded.environment), options_.limits);
+      add(outcome(session.recorded.source, session.projects_choice, verdict, dialogue));
+    }
+    if (options_.random_count > 0) {
+      add(random_outcome(command));
+    }
+    return finish();
+  }
+
+ private:
+  // This project's program, which the sessions are learnt from.
+  [[nodiscard]] sessions::Reference reference(Environment environment = {}) const {
+    return {{references_.programs_folder + "/" + options_.program}, std::move(environment)};
+  }
+
+  // Every session of the program that is played, learnt from this project's program; a message
+  // and none when the reference does not hold one of them.
+  [[nodiscard]] std::optional<std::vector<Played>> program_sessions() const {
+    std::vector<Played> all;
+    for (const sessions::Session& session : sessions::readme_sessions()) {
+      if (session.program != options_.program) {
+        continue;
+      }
+      sessions::Learnt learnt = sessions::learn(session, reference());
+      if (!learnt.difference.empty()) {
+        std::cerr << "check: " << learnt.difference << "\n";
+        return std::nullopt;
+      }
+      const bool projects_choice = learnt.dialogue.status() != 0;  // an error line of its own
+      if (options_.strict || !projects_choice) {
+        all.push_back(
+            {{options_.program, sessions::readme_place(session), {}, std::move(learnt.dialogue)},
+             projects_choice});
+      }
+    }
+    for (const Case& played : cases_of(options_.program)) {
+      if (played.projects_choice && !options_.strict) {
+        continue;
+      }
+      sessions::Learnt learnt = sessions::learn(played.lines, reference(played.environment));
+      if (!learnt.difference.empty()) {
+        std::cerr << "check: " << typed_name(played) << ": " << learnt.difference << "\n";
+        return std::nullopt;
+      }
+      all.push_back(
+          {{options_.program, typed_name(played), played.environment, std::move(learnt.dialogue)},
+           played.projects_choice});
+    }
+    return all;
+  }
+
+  // The sessions of the sessions file; a message and none when it cannot be read or holds none
+  // to play.
+  [[nodiscard]] std::optional<std::vector<Played>> file_sessions() const {
+    const std::string file = options_.sessions_file->string();
+    try {
+      std::vector<Played> all;
+      for (sessions::Recorded& recorded : read_sessions_file(*options_.sessions_file)) {
+        all.push_back({std::move(recorded)});
+      }
+      if (all.empty()) {
+        std::cerr << "check: " << file
+                  << " holds no session to play (a game of guessing is played by ./check "
+                     "guessing <command>)\n";
+        return std::nullopt;
+      }
+      return all;
+    } catch (const SessionFileError& error) {
+      std::cerr << "check: " << file << ": " << error.what() << "\n";
+      return std::nullopt;
+    }
+  }
+
+  // The sessions written for a grader: the command, when given, is what the grader runs, and
+  // otherwise ./<program>.
+  [[nodiscard]] int export_sessions() const {
+    const std::optional<std::vector<Played>> played = program_sessions();
+    if (!played) {
+      return misuse;
+    }
+    std::vector<sessions::Recorded> recorded;
+    for (const Played& session : *played) {
+      recorded.push_back(session.recorded);
+    }
+    std::string run;
+    for (const std::string& word : options_.command) {
+      run += (run.empty() ? "" : " ") + word;
+    }
+    std::cout << exported(*options_.exporting, recorded,
+                          run.empty() ? "./" + options_.program : run);
+    return 0;
+  }
+
+  // `options_.random_count` dialogues of random valid input, played until one fails: the outcome
+  // of that one, its input shrunk to the shortest that still fails, or one that says that all
+  // passed.
+  [[nodiscard]] Outcome random_outcome(const Command& command) const {
+    const std::uint64_t seed = options_.seed.value_or(std::random_device()());
+    const std::string of_seed = " (seed " + std::to_string(seed) + ")";
+    // The dialogue that `lines` give and the verdict on the program, when they are valid input.
+    struct Trial {
+      sessions::Dialogue dialogue;
+      Verdict verdict;
+    };
+    const auto trial = [&](const std::vector<std::string>& lines) -> std::optional<Trial> {
+      sessions::Learnt learnt = sessions::learn(lines, reference());
+      if (!learnt.difference.empty() || learnt.dialogue.status() != 0) {
+        return std::nullopt;
+      }
+      Verdict verdict = play(command, learnt.dialogue, environment_for({}), options_.limits);
+      return Trial{std::move(learnt.dialogue), std::move(verdict)};
+    };
+    Random random(seed);
+    for (std::uint64_t dialogue = 1; dialogue <= options_.random_count; ++dialogue) {
+      const std::vector<std::string> lines = random_lines(options_.program, random);
+      const std::optional<Trial> first = trial(lines);
+      if (!first || first->verdict.passed()) {
+        continue;
+      }
+      const std::vector<std::string> shortest =
+          shrunk(options_.program, lines, [&](const std::vector<std::string>& candidate) {
+            const std::optional<Trial> tried = trial(candidate);
+            return tried && !tried->verdict.passed();
+          });
+      const Trial failed = trial(shortest).value_or(*first);
+      return outcome("random dialogue " + std::to_string(dialogue) + " of " +
+                         std::to_string(options_.random_count) + of_seed +
+                         ", shortest: " + typed_name({shortest}),
+                     false, failed.verdict, failed.dialogue);
+    }
+    return {std::to_string(options_.random_count) + " random dialogues" + of_seed};
+  }
+
+  // guessing, played as one game whatever the program's secret.
+  [[nodiscard]] Outcome guessing_outcome(const Command& command) const {
+    const GuessingGame game =
+        play_guessing(command, environment_for({}), options_.limits, [this](int secret) {
+          return reference({"LD_PRELOAD=" + references_.fixed_secret,
+                            "GUESSING_SECRET=" + std::to_string(secret)});
+        });
+    std::string name = "a game against the program's own secret";
+    if (game.verdict.passed()) {
+      name += ", " + std::to_string(*game.secret) + ", typed";
+      for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
+        name += " " + visible(exchange.typed.substr(0, exchange.typed.size() - 1));
+      }
+    }
+    return outcome(name, false, game.verdict, game.dialogue);
+  }
+
+  // The outcome of session `name`, which `verdict` judges.
+  [[nodiscard]] Outcome outcome(std::string name, bool projects_choice, const Verdict& verdict,
+                                const sessions::Dialogue& dialogue) const {
+    return {std::move(name), projects_choice, verdict.passed(),
+            verdict.passed() ? "" : departure_text(verdict, dialogue, options_.limits, language_)};
+  }
+
+  // Takes `outcome` in, its line written at once in text.
+  void add(Outcome outcome) {
+    verdicts_.outcomes.push_back(std::move(outcome));
+    if (options_.format == Format::text) {
+      std::cout << text_line(verdicts_, language_) << std::flush;
+    }
+  }
+
+  // Writes the summary, or the whole document, and returns the status.
+  [[nodiscard]] int finish() const {
+    switch (options_.format) {
+      case Format::text:
+        std::cout << text_summary(verdicts_, language_);
+        break;
+      case Format::json:
+        std::cout << json_document(verdicts_);
+        break;
+      case Format::junit:
+        std::cout << junit_document(verdicts_);
+        break;
+    }
+    return verdicts_.failed() == 0 ? 0 : 1;
+  }
+
+  const Options& options_;
+  const References& references_;
+  const Language language_ = language_from_environment();
+  Verdicts verdicts_;
+};
+
+}  // namespace
+
+int run(const Options& options, const References& references) {
+  return Check(options, references).run();
+}
+
+}  // namespace checker

@@ -1,0 +1,43 @@
+#pragma once
+
+// What each system gives a conversation: a program running on three pipes, read and written one
+// step at a time. One source a system implements it (process_posix.cpp); process.cpp builds the
+// conversation's reads on it.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "checker/process.hpp"
+
+namespace checker {
+
+class Conversation::Child {
+ public:
+  /// `command` started with `environment`, this system's way.
+  static std::unique_ptr<Child> start(const Command& command, const Environment& environment);
+
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  /// Ends the program, and all it started, if it still runs.
+  virtual ~Child() = default;
+
+  /// Whether standard output has bytes to read, or has ended, within `wait`.
+  virtual bool output_ready(std::chrono::milliseconds wait) = 0;
+  /// Moves what standard output has into `sink`; at its end, closes it.
+  virtual void read_output(std::string& sink) = 0;
+  [[nodiscard]] virtual bool output_ended() const = 0;
+  /// See Conversation::waits_for_input.
+  [[nodiscard]] virtual bool waits_for_input() const = 0;
+  virtual void send(std::string_view text) = 0;
+  virtual void end_input() = 0;
+  virtual void stop_reading() = 0;
+  /// Collects standard error to its end and the exit status; after `timeout`, ends the program.
+  virtual RunResult end(std::chrono::milliseconds timeout) = 0;
+  [[nodiscard]] virtual std::int64_t id() const = 0;
+};
+
+}  // namespace checker

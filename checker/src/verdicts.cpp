@@ -1,0 +1,97 @@
+#include "checker/verdicts.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace checker {
+
+namespace {
+
+// Where a text stands in XML: an attribute folds line ends and tabs into spaces, unless they are
+// written as character references.
+enum class Place { element, attribute };
+
+// `text` in XML: markup escaped, and the control characters that XML cannot hold written as the
+// checker shows them elsewhere (\x01).
+std::string xml_escaped(std::string_view text, Place place) {
+  std::string escaped;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    const bool line_end_or_tab = c == '\n' || c == '\r' || c == '\t';
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '"') {
+      escaped += "&quot;";
+    } else if (line_end_or_tab && place == Place::attribute) {
+      escaped += "&#" + std::to_string(code) + ";";
+    } else if (code < 0x20U && !line_end_or_tab) {
+      const std::string shown = visible(std::string_view(&c, 1));  // in double quotes
+      escaped += shown.substr(1, shown.size() - 2);
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::size_t Verdicts::failed() const {
+  return static_cast<std::size_t>(std::count_if(
+      outcomes.begin(), outcomes.end(), [](const Outcome& outcome) { return !outcome.passed; }));
+}
+
+std::string text_line(const Verdicts& verdicts, Language language) {
+  const Outcome& last = verdicts.outcomes.back();
+  const std::string line =
+      session_line(last.name, last.passed, last.projects_choice, language) + "\n";
+  const bool first_failed = !last.passed && verdicts.failed() == 1;
+  return first_failed ? line + last.departure : line;
+}
+
+std::string text_summary(const Verdicts& verdicts, Language language) {
+  const std::size_t count = verdicts.outcomes.size();
+  return summary_line(count - verdicts.failed(), count, language) + "\n";
+}
+
+std::string json_document(const Verdicts& verdicts) {
+  nlohmann::ordered_json sessions = nlohmann::ordered_json::array();
+  for (const Outcome& outcome : verdicts.outcomes) {
+    nlohmann::ordered_json session = {{"name", outcome.name},
+                                      {"passed", outcome.passed},
+                                      {"projectsChoice", outcome.projects_choice}};
+    if (!outcome.passed) {
+      session["departure"] = outcome.departure;
+    }
+    sessions.push_back(session);
+  }
+  const nlohmann::ordered_json document = {{"program", verdicts.sessions},
+                                           {"strict", verdicts.strict},
+                                           {"sessions", sessions},
+                                           {"passed", verdicts.outcomes.size() - verdicts.failed()},
+                                           {"count", verdicts.outcomes.size()}};
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string junit_document(const Verdicts& verdicts) {
+  const std::string suite = xml_escaped(verdicts.sessions, Place::attribute);
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite name=\"check " + suite +
+                    "\" tests=\"" + std::to_string(verdicts.outcomes.size()) + "\" failures=\"" +
+                    std::to_string(verdicts.failed()) + "\">\n";
+  for (const Outcome& outcome : verdicts.outcomes) {
+    xml += "  <testcase classname=\"" + suite + "\" name=\"" +
+           xml_escaped(outcome.name, Place::attribute) + "\"";
+    const std::string message = outcome.departure.substr(0, outcome.departure.find('\n'));
+    xml += outcome.passed
+               ? "/>\n"
+               : ">\n    <failure message=\"" + xml_escaped(message, Place::attribute) + "\">" +
+                     xml_escaped(outcome.departure, Place::element) + "</failure>\n  </testcase>\n";
+  }
+  return xml + "</testsuite>\n";
+}
+
+}  // namespace checker
