@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "checker/guessing.hpp"
@@ -41,6 +42,16 @@ checker::Command faulty(const std::string& fault) {
   return command;
 }
 
+// `expected` and `written` from where they first differ, as a verdict holds them.
+std::pair<std::string, std::string> from_first_difference(std::string_view expected,
+                                                          std::string_view written) {
+  std::size_t same = 0;
+  while (same < expected.size() && same < written.size() && expected[same] == written[same]) {
+    ++same;
+  }
+  return {std::string(expected.substr(same)), std::string(written.substr(same))};
+}
+
 // Each fault, played against the dialogue of the program it imitates, and the verdict it must
 // get: where it departs, and the bytes expected and written from there.
 TEST(Checker, NamesTheFirstDepartureOfEachFault) {
@@ -49,7 +60,7 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
   const sessions::Learnt far_apart = sessions::learn(
       std::vector<std::string>{expected::twopoints_far_apart}, programs::reference("twopoints"));
   ASSERT_EQ(far_apart.difference, "");
-  const std::string answer = "Tu es nee en :1997";
+  const std::string answer = expected::birthyear_answer(1997);
   struct Row {
     const char* fault;
     const sessions::Dialogue& dialogue;
@@ -61,24 +72,28 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
     return checker::Verdict{departure, exchange, std::move(expected), std::move(written), line,
                             column,    status};
   };
+  // A verdict on texts written whole, where the program's differs.
+  const auto after_shared = [&verdict](Departure departure, std::size_t exchange,
+                                       std::string_view expected, std::string_view written,
+                                       std::size_t line, std::size_t column) {
+    auto [expected_tail, written_tail] = from_first_difference(expected, written);
+    return verdict(departure, exchange, expected_tail, written_tail, line, column);
+  };
   const Row rows[] = {
       {"none", birthyear, {}},
       {"missing-flush", birthyear,
        verdict(Departure::late, 0, expected::birthyear_prompt, "", 1, 1)},
       {"trailing-space", birthyear, verdict(Departure::differs, 0, "\n", " \n", 1, 21)},
       {"crlf", birthyear, verdict(Departure::differs, 0, "\n", "\r\n", 1, 21)},
-      {"early", birthyear, verdict(Departure::early, 0, "", "Tu es nee en :", 2, 1)},
+      {"early", birthyear,
+       verdict(Departure::early, 0, "", expected::birthyear_answer_label, 2, 1)},
       {"hang", birthyear, verdict(Departure::silent, 1, answer, "", 2, 1)},
       {"crash", birthyear, verdict(Departure::signal, 1, answer, "", 2, 1, SIGABRT)},
       {"status", birthyear, verdict(Departure::status, 1, "", "", 1, 1, 3)},
       {"does-not-end", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
       {"utf8", swapper,
-       verdict(Departure::differs, 0,
-               "\xE0 \xE9"
-               "changer\n",
-               "\xC3\xA0 \xC3\xA9"
-               "changer\n",
-               1, 20)},
+       after_shared(Departure::differs, 0, expected::swapper_prompt,
+                    expected::swapper_prompt_in_utf8, 1, 20)},
       {"two-exponent-digits", far_apart.dialogue,
        verdict(Departure::differs, 1, "010", "10", 3, 4)},
   };
@@ -111,16 +126,17 @@ TEST(Checker, PlaysGuessingWhateverItsSecret) {
   };
   const Row rows[] = {
       {"guessing", Departure::none, "", ""},
-      {"guessing-redraws", Departure::inconsistent, "grand ! Re-essayer : \n\n",
-       "petit ! Re-essayer : \n\n"},
-      {"guessing-counts-refusals", Departure::differs, "8 coups\n", "9 coups\n"},
+      {"guessing-redraws", Departure::inconsistent, expected::too_big, expected::too_small},
+      {"guessing-counts-refusals", Departure::differs, expected::success(8), expected::success(9)},
+      {"guessing-does-not-end", Departure::does_not_end, "", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fault);
     const checker::GuessingGame game =
         checker::play_guessing(faulty(row.fault), {}, limits, reference);
+    const auto [expected_tail, written_tail] = from_first_difference(row.expected, row.written);
     EXPECT_EQ(std::tuple(game.verdict.departure, game.verdict.expected, game.verdict.written),
-              std::tuple(row.departure, row.expected, row.written))
+              std::tuple(row.departure, expected_tail, written_tail))
         << checker::departure_text(game.verdict, game.dialogue, limits, checker::Language::english);
   }
 }

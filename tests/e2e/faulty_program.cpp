@@ -34,7 +34,8 @@ int read_integer() {
 }
 
 // guessing as the exercise has it, against the secret 30, or with `fault`: "guessing-redraws"
-// draws another secret after each answer, "guessing-counts-refusals" counts refused entries.
+// draws another secret after each answer, "guessing-counts-refusals" counts refused entries,
+// "guessing-does-not-end" closes its output once won, as if it ended, but goes on.
 int guessing(std::string_view fault) {
   int secret = 30;  // NOLINT(*-magic-numbers)
   const auto redraw = [&secret, fault] {
@@ -65,6 +66,10 @@ int guessing(std::string_view fault) {
     }
   }
   write(expected::success(count));
+  if (fault == "guessing-does-not-end") {
+    static_cast<void>(std::fclose(stdout));
+    ::pause();
+  }
   return 0;
 }
 
@@ -79,7 +84,7 @@ int birthyear(std::string_view fault) {
   } else if (fault == "crlf") {
     write(prompt.substr(0, prompt.size() - 1) + "\r\n");
   } else if (fault == "early") {
-    write(prompt + "Tu es nee en :");
+    write(prompt + expected::birthyear_answer_label);
   } else {
     write(prompt);
   }
@@ -91,7 +96,8 @@ int birthyear(std::string_view fault) {
     std::abort();
   }
   const int off = fault == "wrong-above-1000" && age > 1000 ? 1 : 0;  // NOLINT(*-magic-numbers)
-  write((fault == "early" ? "" : "Tu es nee en :") + std::to_string(birth_year_base - age + off));
+  write((fault == "early" ? "" : expected::birthyear_answer_label) +
+        std::to_string(birth_year_base - age + off));
   if (fault == "flood") {
     for (;;) {
       write("x");
@@ -125,9 +131,7 @@ int main(int argc, char** argv) {
     return ignores_interrupts(argv[2]);
   }
   if (fault == "utf8") {  // swapper's prompt, its accented letters in UTF-8
-    write(
-        "Entrez deux nombre \xC3\xA0 \xC3\xA9"
-        "changer\n");
+    write(expected::swapper_prompt_in_utf8);
     return 0;
   }
   if (fault == "two-exponent-digits") {  // twopoints, as the C library writes %g

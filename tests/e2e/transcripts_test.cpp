@@ -234,9 +234,7 @@ TEST(Encoding, AUtf8TerminalShowsTheAccentedLettersAndAnythingElseGetsTheTextsOw
   if (programs::windows()) {
     GTEST_SKIP() << "a pseudo-terminal is a Linux terminal";
   }
-  const std::string as_utf8 =
-      "Entrez deux nombre \xC3\xA0 \xC3\xA9"
-      "changer\n";
+  const std::string& as_utf8 = swapper_prompt_in_utf8;
   const std::string exchanged = "7\n3\n3\n7\n";
   struct Row {
     Output target;

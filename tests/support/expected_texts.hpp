@@ -22,11 +22,16 @@ inline const std::string twopoints_far_distance_two_digits = "5e+10";
 inline const std::string swapper_prompt =
     "Entrez deux nombre \xE0 \xE9"
     "changer\n";
+/// swapper's prompt as a UTF-8 terminal shows it, and as a learner's version may write it.
+inline const std::string swapper_prompt_in_utf8 =
+    "Entrez deux nombre \xC3\xA0 \xC3\xA9"
+    "changer\n";
 inline const std::string birthyear_prompt = "Quel est ton age bro\n";
 
 /// birthyear's answer, which no line end follows.
+inline const std::string birthyear_answer_label = "Tu es nee en :";
 inline std::string birthyear_answer(std::int64_t year) {
-  return "Tu es nee en :" + std::to_string(year);
+  return birthyear_answer_label + std::to_string(year);
 }
 
 inline std::string minmax_prompt(int i) { return "Entrez le nombre :" + std::to_string(i) + "\n"; }

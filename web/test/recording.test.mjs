@@ -1,10 +1,24 @@
 // A run's recording as the sessions' JSON: each line given closes a step, the end of input and the
 // settings are kept, and a run that did not end by itself has no sessions.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { Recording } from '../page/recording.js';
 
+// The sessions' form, which the checker reads and writes, pinned by one example for every writer.
+const example = readFileSync(new URL('../../tests/checker/sessions_example.json', import.meta.url), 'utf8');
+
 const bytes = (text) => new TextEncoder().encode(text);
+
+test('the run of the example is written as the example, byte for byte', () => {
+  const recording = new Recording('swapper', ['PRINTF_EXPONENT_DIGITS=2']);
+  recording.wrote(1, bytes('Entrez deux nombre \u00e0 \u00e9changer\n'));
+  recording.took(bytes('3\n'));
+  recording.took(new Uint8Array(0));
+  recording.wrote(2, bytes('swapper: entier attendu, trouve la fin de la saisie\n'));
+  recording.ended(1);
+  assert.equal(recording.sessions('a page'), example);
+});
 
 test('a run ended by itself is one session: its steps, settings, end of input and error line', () => {
   const recording = new Recording('circle', ['PRINTF_EXPONENT_DIGITS=3', 'ODD=a=b']);
