@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -121,7 +122,15 @@ class At {
     return value_;
   }
 
+  // The place of member `name`: after a dot when it is a word, and otherwise as JSON writes it,
+  // in brackets, so that whatever a name holds, the place stays on one line.
   [[nodiscard]] std::string join(std::string_view name) const {
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    });
+    if (!word) {
+      return where_ + "[" + Json(name).dump(-1, ' ', false, Json::error_handler_t::replace) + "]";
+    }
     return where_.empty() ? std::string(name) : where_ + "." + std::string(name);
   }
 

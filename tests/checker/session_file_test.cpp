@@ -82,6 +82,8 @@ TEST(SessionFile, RefusesEachDepartureFromTheFormInOneLine) {
        "sessions[0].inputEnds should be true, or left out"},
       {with("\"inputEnds\": true", "\"inputends\": true"),
        "sessions[0].inputends is not a member of this form"},
+      {with("\"inputEnds\": true", "\"input\\nEnds\": true"),
+       "sessions[0][\"input\\nEnds\"] is not a member of this form"},
       {with("\"source\": \"a page\",\n", ""), "sessions[0].source is missing"},
       {with("\"PRINTF_EXPONENT_DIGITS\"", "\"LD_PRELOAD\""),
        "sessions[0].environment.LD_PRELOAD is not a setting that the programs read (only "
