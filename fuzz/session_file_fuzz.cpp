@@ -4,28 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "checker/session_file.hpp"
 #include "fuzz_check.hpp"
 
-namespace {
-
 using fuzz::require;
-
-// Everything a session holds, for comparison.
-auto fields(const sessions::Recorded& recorded) {
-  std::vector<std::tuple<std::string, std::string>> steps;
-  for (const sessions::Exchange& exchange : recorded.dialogue.exchanges) {
-    steps.emplace_back(exchange.shown, exchange.typed);
-  }
-  const sessions::Dialogue& dialogue = recorded.dialogue;
-  return std::tuple(recorded.program, recorded.source, recorded.environment, steps, dialogue.ending,
-                    dialogue.error, dialogue.input_ends);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);  // NOLINT: bytes as text
@@ -41,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       checker::sessions_from_json(checker::sessions_json(read));
   require(again.size() == read.size(), "what is written is read back whole");
   for (std::size_t session = 0; session < read.size(); ++session) {
-    require(fields(again[session]) == fields(read[session]), "each session reads back unchanged");
+    require(again[session] == read[session], "each session reads back unchanged");
   }
   return 0;
 }

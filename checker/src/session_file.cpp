@@ -225,10 +225,10 @@ Json parsed(std::string_view text) {
       }
       return true;
     });
-  } catch (const Json::parse_error& error) {
-    // Its text begins with the library's own tag, "[json.exception.parse_error.101] ", and ends,
-    // after "; last read: ", with the bytes read last, line ends included: kept to the line
-    // between them.
+  } catch (const Json::exception& error) {
+    // A syntax error, or a number beyond a double's range. Its text begins with the library's own
+    // tag, "[json.exception.parse_error.101] ", and may end, after "; last read: ", with the bytes
+    // read last, line ends included: kept to the line between them.
     std::string_view what = error.what();
     what.remove_prefix(what.find(']') + 2);
     throw SessionFileError("not JSON: " + std::string(what.substr(0, what.find("; last read: "))));

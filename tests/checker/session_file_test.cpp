@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -32,22 +31,12 @@ std::string example_text() {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-auto fields(const sessions::Recorded& recorded) {
-  std::vector<std::tuple<std::string, std::string>> steps;
-  for (const sessions::Exchange& exchange : recorded.dialogue.exchanges) {
-    steps.emplace_back(exchange.shown, exchange.typed);
-  }
-  const sessions::Dialogue& dialogue = recorded.dialogue;
-  return std::tuple(recorded.program, recorded.source, recorded.environment, steps, dialogue.ending,
-                    dialogue.error, dialogue.input_ends);
-}
-
 TEST(SessionFile, IsWrittenAsTheExampleShowsAndReadBackWhole) {
   ASSERT_NE(example_text(), "");
   EXPECT_EQ(checker::sessions_json({example_session()}), example_text());
   const std::vector<sessions::Recorded> read = checker::sessions_from_json(example_text());
   ASSERT_EQ(read.size(), 1U);
-  EXPECT_EQ(fields(read[0]), fields(example_session()));
+  EXPECT_EQ(read[0], example_session());
 }
 
 // A session of guessing was won against its own secret: it is written with that secret, and left
@@ -109,6 +98,7 @@ TEST(SessionFile, RefusesEachDepartureFromTheFormInOneLine) {
        "not JSON: parse error at line 26, column 1: syntax error while parsing value - invalid "
        "literal"},
       {std::string(100000, '['), "values nested deeper than 8: this is no sessions file"},
+      {"[1e999]", "not JSON: number overflow parsing '1e999'"},
   };
   for (const auto& [document, refusal] : rows) {
     SCOPED_TRACE(refusal);

@@ -203,20 +203,27 @@ static void end_as(pid_t pid) {
   _exit(WEXITSTATUS(status));
 }
 
-/* The program on a pseudo-terminal, its bytes passed on to this process's standard output. */
-static void run_on_terminal(const struct settings* settings) {
-  int ends[2];
-  open_terminal(ends);
+/* The program started in a child process, with `kept` in the place of standard stream `place`;
+ * `other`, the end that this process keeps, is closed there. */
+static pid_t start_program(const struct settings* settings, int kept, int place, int other) {
   const pid_t pid = fork();
   if (pid < 0) {
     fail("fork");
   }
   if (pid == 0) {
-    close(ends[0]);
-    place_at(ends[1], STDOUT_FILENO);
+    close(other);
+    place_at(kept, place);
     become_program(settings);
   }
-  close(ends[1]);
+  close(kept);
+  return pid;
+}
+
+/* The program on a pseudo-terminal, its bytes passed on to this process's standard output. */
+static void run_on_terminal(const struct settings* settings) {
+  int ends[2];
+  open_terminal(ends);
+  const pid_t pid = start_program(settings, ends[1], STDOUT_FILENO, ends[0]);
   char chunk[4096];
   ssize_t count;
   /* Once the program has closed the terminal, reading the master fails with EIO. */
@@ -237,16 +244,7 @@ static void run_with_split_input(const struct settings* settings) {
   }
   const size_t larger = first > size - first ? first : size - first;
   fcntl(ends[1], F_SETPIPE_SZ, (int)(larger < most_pipe_size ? larger : most_pipe_size));
-  const pid_t pid = fork();
-  if (pid < 0) {
-    fail("fork");
-  }
-  if (pid == 0) {
-    close(ends[1]);
-    place_at(ends[0], STDIN_FILENO);
-    become_program(settings);
-  }
-  close(ends[0]);
+  const pid_t pid = start_program(settings, ends[0], STDIN_FILENO, ends[1]);
   signal(SIGPIPE, SIG_IGN); /* a program that stops reading leaves the rest unsent */
   write_all(ends[1], input, first);
   const struct timespec pause = {0, 5 * 1000 * 1000};

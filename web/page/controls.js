@@ -1,7 +1,9 @@
 // The page below its head, set up once it is parsed (page.js): its words, the screen (screen.js),
-// the runs (run.js) and the program list; then, once the first prompt shows, the page's second
-// script (emulator.js): the terminal (terminal.js) and what is typed into it (input.js).
+// the keys typed before the terminal is ready (keys.js), the runs (run.js) and the program list;
+// then, once the first prompt shows, the page's second script (emulator.js): the terminal
+// (terminal.js) and what is typed into it (input.js).
 import { Announcer } from './announcer.js';
+import { EarlyKeys } from './keys.js';
 import { fontSizes } from './look.js';
 import { Runner, settledStates } from './run.js';
 import { Screen } from './screen.js';
@@ -146,18 +148,8 @@ function sessionControls(runner, screen, texts) {
   });
 }
 
-// `page` is what page.js found before the body was parsed: { language, texts, source (the
-// programs, sources.js), canRun (whether this browser can run them), chosen (the program the
-// address names, or null), chosenKnown (whether it is one of them) }.
-export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown }) {
-  writeWords(texts);
-  const statusLine = document.getElementById('status');
-  const againButton = document.getElementById('again');
-  // The field for a variable of the programs' environment, labelled with the variable's name.
-  const exponentDigits = document.getElementById('exponent-digits');
-  document.getElementById('exponent-digits-label').textContent = exponentDigits.name;
-  const terminalElement = document.getElementById('terminal');
-
+// The screen, in the terminal's place, and the button that makes its text larger.
+function setUpScreen(terminalElement) {
   const screen = new Screen(terminalElement);
   screen.clear();
   const largerText = document.getElementById('larger-text');
@@ -166,8 +158,15 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
     largerText.setAttribute('aria-pressed', String(larger));
     screen.setFontSize(larger ? fontSizes.larger : fontSizes.normal);
   });
+  return screen;
+}
 
-  const runner = new Runner({
+// The runs, shown on `screen`, with the settings of the page's field for a variable of the
+// programs' environment, which is labelled with the variable's name.
+function setUpRunner(screen, texts, source) {
+  const exponentDigits = document.getElementById('exponent-digits');
+  document.getElementById('exponent-digits-label').textContent = exponentDigits.name;
+  return new Runner({
     screen,
     announcer: new Announcer(document.getElementById('spoken')),
     texts,
@@ -176,66 +175,64 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
       const digits = exponentDigits.value;
       return digits === '' ? [] : [`${exponentDigits.name}=${digits}`];
     },
-    status: statusLine,
-    againButton,
+    status: document.getElementById('status'),
+    againButton: document.getElementById('again'),
   });
-  let input = null; // what is typed into the terminal, once it is ready
+}
 
-  // The terminal, set up in the screen's place: it is given what the screen showed and what was
-  // typed meanwhile, and the screen is its from then on.
-  async function setUpTerminal({ openTerminal, sessionText, LineInput }) {
+// The terminal, set up in the screen's place once the page first shows where it stands: it is
+// given what the screen showed and what was typed meanwhile, and the screen is its from then on.
+// Resolves to what is typed into it (input.js), or to null when it cannot be loaded, which is said.
+function setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }) {
+  async function setUp({ openTerminal, sessionText, LineInput }) {
     // Laying the terminal out scrolls the page in some browsers: it stays where the learner had it.
     const { scrollX, scrollY } = window;
-    const shown = openTerminal(terminalElement, texts.terminalInput, screen.fontSize);
+    const shown = openTerminal(terminalElement, texts.terminalInput, screen.look);
     window.scrollTo(scrollX, scrollY);
     const { terminal } = shown;
-    input = new LineInput({
+    const program = {
       listening: () => runner.run !== null,
       send: (bytes) => runner.send(bytes),
       interrupt: () => runner.interrupt(),
-    });
+    };
+    const input = new LineInput(program, screen);
     terminal.loadAddon(input);
     await screen.attach({ ...shown, text: () => sessionText(terminal) });
-    input.type(screen.takeTyped());
+    input.type(earlyKeys.take());
     window.emulator = terminal; // for the browser test, which reads the screen and the cursor
+    return input;
   }
-
-  afterFirstShown(() =>
-    loadEmulator()
-      .then(setUpTerminal)
-      .catch(() => runner.refused(texts.noTerminal)),
+  return new Promise((resolve) =>
+    afterFirstShown(() =>
+      loadEmulator()
+        .then(setUp)
+        .then(resolve, () => {
+          runner.refused(texts.noTerminal);
+          resolve(null);
+        }),
+    ),
   );
+}
 
-  // In a frame, the page is a guest of its host's: it moves nothing and takes no focus until the
-  // learner chooses a program in it.
-  const framed = window.self !== window.top;
-  // `name` started, as the learner asked or, when the address names it, as the page opens.
-  function start(name, { asked = true } = {}) {
-    choose(name, texts);
-    screen.takeTyped();
-    input?.clear();
-    runner.start(name);
-    if (asked || !framed) {
-      bringTerminalUp(terminalElement, screen);
-    }
-  }
-
-  againButton.addEventListener('click', () => start(runner.started));
-  // A host's policy that refuses the terminal's styles leaves it blank: the page says so.
-  document.addEventListener('securitypolicyviolation', (event) => {
-    if (event.effectiveDirective.startsWith('style-src')) {
-      runner.refused(texts.stylesRefused);
-    }
-  });
-
-  sessionControls(runner, screen, texts);
-  // Leaving or closing the page while a program runs or waits loses its run: the browser asks first.
+// Leaving or closing the page while a program runs or waits loses its run: the browser asks
+// first. A host's policy that refuses the terminal's styles leaves it blank: the page says so.
+function guardThePage(runner, texts) {
   window.addEventListener('beforeunload', (event) => {
     if (runner.run !== null) {
       event.preventDefault();
       event.returnValue = '';
     }
   });
+  document.addEventListener('securitypolicyviolation', (event) => {
+    if (event.effectiveDirective.startsWith('style-src')) {
+      runner.refused(texts.stylesRefused);
+    }
+  });
+}
+
+// What the page first shows: the program list and the program that the address names, or why
+// nothing can run here.
+function firstShown({ language, texts, source, canRun, chosen, chosenKnown }, runner, start) {
   if (!canRun) {
     runner.show('failed', texts.noWebAssembly);
   } else if (location.protocol === 'file:' && !source.inside) {
@@ -250,4 +247,38 @@ export function setUpPage({ language, texts, source, canRun, chosen, chosenKnown
       runner.show('failed', texts.unknownProgram(chosen));
     }
   }
+}
+
+// `page` is what page.js found before the body was parsed: { language, texts, source (the
+// programs, sources.js), canRun (whether this browser can run them), chosen (the program the
+// address names, or null), chosenKnown (whether it is one of them) }.
+export function setUpPage(page) {
+  const { texts } = page;
+  writeWords(texts);
+  const terminalElement = document.getElementById('terminal');
+  const screen = setUpScreen(terminalElement);
+  const earlyKeys = new EarlyKeys(screen.early);
+  const runner = setUpRunner(screen, texts, page.source);
+  let input = null; // what is typed into the terminal, once it is ready
+  setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }).then(
+    (ready) => (input = ready),
+  );
+
+  // In a frame, the page is a guest of its host's: it moves nothing and takes no focus until the
+  // learner chooses a program in it.
+  const framed = window.self !== window.top;
+  // `name` started, as the learner asked or, when the address names it, as the page opens.
+  function start(name, { asked = true } = {}) {
+    choose(name, texts);
+    earlyKeys.take();
+    input?.clear();
+    runner.start(name);
+    if (asked || !framed) {
+      bringTerminalUp(terminalElement, screen);
+    }
+  }
+  document.getElementById('again').addEventListener('click', () => start(runner.started));
+  sessionControls(runner, screen, texts);
+  guardThePage(runner, texts);
+  firstShown(page, runner, start);
 }

@@ -4,13 +4,15 @@
 // as shown (a tab as a space: WebKit's field loses a tab at its end), so that a keyboard sees the
 // word it corrects; each change of the field is made to the line, so that it is taken once however
 // many events announce it. The keys that edit or control (Enter, Backspace, Tab, Ctrl- and Alt-
-// keys) come from the terminal, which never takes a key that types text. The line is edited here
-// (line_editor.js) and echoed as a terminal echoes it, never by the program; Enter sends it, Ctrl-D
-// sends a partial line (on an empty one, the end of input), Ctrl-C interrupts and drops what was
-// typed ahead. Ctrl-Backspace and Alt-Backspace, which the terminal sends as Ctrl-H and Escape then
-// Delete, erase a word as Ctrl-W does, which browsers keep to close the tab. A paste is taken a
-// slice at a time, one slice a turn of the page's thread, so that the page stays responsive and
-// Ctrl-C gets through; its echo goes to the screen at once, before anything the program answers.
+// keys) come from the terminal, which never takes a key that types text (keys.js says which do).
+// The line is edited here (line_editor.js) and echoed as a terminal echoes it, never by the
+// program, on the screen (screen.js) as all that shows; Enter sends it, Ctrl-D sends a partial line
+// (on an empty one, the end of input), Ctrl-C interrupts and drops what was typed ahead.
+// Ctrl-Backspace and Alt-Backspace, which the terminal sends as Ctrl-H and Escape then Delete,
+// erase a word as Ctrl-W does, which browsers keep to close the tab. A paste is taken a slice at a
+// time, one slice a turn of the page's thread, so that the page stays responsive and Ctrl-C gets
+// through; its echo goes to the screen at once, before anything the program answers.
+import { typesText } from './keys.js';
 import { LineEditor } from './line_editor.js';
 
 const encoder = new TextEncoder();
@@ -32,13 +34,6 @@ const caretKeys = [
 ];
 const fieldContext = 256; // characters at the end of the line that the field holds
 
-// Whether `event` types text into the field: a key of one character with no modifier but Shift, or
-// a key that an input method or an on-screen keyboard handles.
-const typesText = (event) =>
-  event.keyCode === 229 ||
-  event.isComposing ||
-  ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey);
-
 export class LineInput {
   line = new LineEditor();
   disposables = [];
@@ -48,9 +43,11 @@ export class LineInput {
   composing = false; // whether an input method composes text in the field
   inField = ''; // what the field held when the line last took its changes in
 
-  // program: { listening(), send(bytes), interrupt() }, the run that the typing is for.
-  constructor(program) {
+  // program: { listening(), send(bytes), interrupt() }, the run that the typing is for; screen:
+  // where the echo is written (screen.js).
+  constructor(program, screen) {
     this.program = program;
+    this.screen = screen;
   }
 
   activate(terminal) {
@@ -78,7 +75,7 @@ export class LineInput {
       return; // no program to talk to
     }
     if (keys === altBackspace) {
-      this.terminal.write(this.line.eraseWord());
+      this.screen.write(this.line.eraseWord());
       this.showLineInFieldSoon();
     } else if (keys === interrupt) {
       this.unread = '';
@@ -122,7 +119,7 @@ export class LineInput {
       } else if (key === '\x04') {
         this.program.send(this.line.empty ? endOfInput : encoder.encode(this.line.take()));
       } else if (key === interrupt) {
-        this.terminal.write(`${echo}^C\r\n`);
+        this.screen.write(`${echo}^C\r\n`);
         this.unread = '';
         this.program.interrupt();
         return;
@@ -130,7 +127,7 @@ export class LineInput {
         echo += this.line.insert(key);
       }
     }
-    this.terminal.write(echo);
+    this.screen.write(echo);
   }
 
   // Which key events the terminal handles: a key that edits or controls, never one that types text
@@ -200,7 +197,7 @@ export class LineInput {
     }
     const { echo, before } = this.line.eraseEnd(this.inField.length - same);
     this.inField = value;
-    this.terminal.write(echo);
+    this.screen.write(echo);
     this.type(before + value.slice(same));
   }
 

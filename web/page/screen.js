@@ -1,9 +1,10 @@
-// Where what is written for the learner to see goes: the programs' output and the page's escapes.
-// Until the terminal emulator is ready (it is loaded once the first prompt shows, controls.js), it
-// shows at once in a plain text element of the page's own, laid over the terminal's place and
-// styled as the terminal (look.js); then the terminal is given all of it, in order, and the plain
-// text leaves once the terminal has drawn it, in the same place. Everything written passes here,
-// whichever shows it.
+// Where what is written for the learner to see goes: the programs' output, the echo of what is
+// typed and the page's escapes. Until the terminal emulator is ready (it is loaded once the first
+// prompt shows, controls.js), it shows at once in a plain text element of the page's own, laid over
+// the terminal's place and styled as the terminal (look.js); then the terminal is given all of it,
+// in order, and the plain text leaves once the terminal has drawn it, in the same place. Everything
+// written passes here, whichever shows it; the screen's look, the terminal's too. It shows; the
+// keys are input.js's and keys.js's.
 import { fontFamily, fontSizes, systemTheme } from './look.js';
 
 // The escapes written here: a reset, which clears the screen; backspace allowed to climb to the
@@ -14,17 +15,9 @@ export const red = '\x1b[31m';
 export const plain = '\x1b[0m';
 // eslint-disable-next-line no-control-regex -- an escape begins with the control character ESC
 const escape = /(\x1bc|\x1b\[[0-9;?]*[A-Za-z])/;
-// The keys typed before the terminal is ready that it is given, as it would have sent them.
-const sentKeys = { Enter: '\r', Backspace: '\x7f' };
-const typedKeys = (event) =>
-  sentKeys[event.key] ??
-  ([...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey
-    ? event.key
-    : '');
 
 export class Screen {
   written = []; // what was written before the terminal came, for it to show
-  typed = ''; // what was typed meanwhile, for the terminal to take
   emulated = null; // once ready: { terminal, fit, text() }
   fontSize = fontSizes.normal;
 
@@ -33,28 +26,19 @@ export class Screen {
     this.early = document.createElement('pre');
     this.early.className = 'early-screen';
     this.early.lang = 'fr';
-    this.early.tabIndex = -1; // it takes the keys typed before the terminal is ready
+    this.early.tabIndex = -1; // it has the focus, and the keys, before the terminal is ready
     this.early.style.fontFamily = fontFamily;
     this.early.style.fontSize = `${this.fontSize}px`;
     this.theme = systemTheme((theme) => this.paint(theme));
     this.paint(this.theme);
     this.decoder = new TextDecoder();
     this.line = this.early; // where text goes: the plain text, or a coloured part of it
-    this.early.addEventListener('keydown', (event) => {
-      const keys = typedKeys(event);
-      if (keys !== '') {
-        event.preventDefault();
-        this.typed += keys;
-      }
-    });
     element.append(this.early);
   }
 
-  // What was typed before the terminal was ready, and is not since: a new run starts afresh.
-  takeTyped() {
-    const typed = this.typed;
-    this.typed = '';
-    return typed;
+  // How the terminal is to look, as the plain text looks: for terminal.js to open it so.
+  get look() {
+    return { fontFamily, fontSize: this.fontSize, theme: this.theme };
   }
 
   get terminal() {
@@ -76,8 +60,7 @@ export class Screen {
   }
 
   // Hands the screen to the terminal: `emulated` is { terminal, fit, text() }. Resolves once the
-  // terminal shows all that was written before, and the plain text has left; what was typed into
-  // it is then for the terminal to take (takeTyped).
+  // terminal shows all that was written before, and the plain text has left.
   attach(emulated) {
     const { terminal, fit } = emulated;
     terminal.options.fontSize = this.fontSize;
@@ -127,6 +110,9 @@ export class Screen {
     this.theme = theme;
     this.early.style.color = theme.foreground;
     this.early.style.background = theme.background;
+    if (this.emulated !== null) {
+      this.terminal.options.theme = theme;
+    }
   }
 
   showEarly(text) {

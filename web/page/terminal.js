@@ -1,22 +1,22 @@
-// The terminal (xterm.js) as the page sets it up: as look.js says it looks; the page's own
+// The terminal (xterm.js) as the page sets it up: as its caller says it looks; the page's own
 // character widths (widths.js), through xterm.js's Unicode handling, a proposed API; the
 // programs' French marked French for screen readers, the field labelled in the page's language;
-// fitted to its element, at the font size asked.
+// fitted to its element.
 import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
-import { fontFamily, systemTheme } from './look.js';
 import { widths } from './widths.js';
 
-// The terminal, opened in `element` with `fontSize`; `fieldLabel` names its input field.
-export function openTerminal(element, fieldLabel, fontSize) {
+// The terminal, opened in `element` with `look` ({ fontFamily, fontSize, theme }); `fieldLabel`
+// names its input field.
+export function openTerminal(element, fieldLabel, { fontFamily, fontSize, theme }) {
   const terminal = new Terminal({
     convertEol: true,
     screenReaderMode: true,
     fontFamily,
     fontSize,
+    theme,
     allowProposedApi: true,
   });
-  terminal.options.theme = systemTheme((theme) => (terminal.options.theme = theme));
   terminal.unicode.register(widths);
   terminal.unicode.activeVersion = widths.version;
   const fit = new FitAddon();

@@ -23,6 +23,8 @@ std::vector<Session> readme_sessions();
 struct Exchange {
   std::string shown;  // the program's own bytes
   std::string typed;  // with the line end that Enter adds
+
+  bool operator==(const Exchange&) const = default;
 };
 
 /// A session as the program holds it: its exchanges, then what it writes after the last line
@@ -36,6 +38,7 @@ struct Dialogue {
   [[nodiscard]] std::string input() const;
   [[nodiscard]] std::string output() const;
   [[nodiscard]] int status() const { return error.empty() ? 0 : 1; }
+  bool operator==(const Dialogue&) const = default;
 };
 
 /// The secret that `program`'s README sessions are won against: guessing's; none for the programs
@@ -76,6 +79,8 @@ struct Recorded {
   std::string source;
   std::vector<std::string> environment;
   Dialogue dialogue;
+
+  bool operator==(const Recorded&) const = default;
 };
 
 /// Where `session` stands in the README: "README.md:<line>".
