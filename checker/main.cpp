@@ -102,16 +102,15 @@ void refuse_what_does_not_apply(const checker::Options& options) {
 template <typename Value>
 std::vector<std::string> names_of(const std::map<std::string, Value>& named) {
   std::vector<std::string> names;
+  names.reserve(named.size());
   for (const auto& entry : named) {
     names.push_back(entry.first);
   }
   return names;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  checker::stop_children_when_interrupted();
+// Checks as the command line asks, and returns the status (see --help).
+int check_as_asked(int argc, char** argv) {
   checker::Options options;
   std::string format = "text";
   std::optional<std::string> exporting;
@@ -199,4 +198,16 @@ int main(int argc, char** argv) {
     return misuse;
   }
   return checker::run(options, {PROGRAMS_DIR, FIXED_SECRET_PATH});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  checker::stop_children_when_interrupted();
+  try {
+    return check_as_asked(argc, argv);
+  } catch (const std::exception& error) {  // the system refused memory, a pipe or a process
+    std::cerr << "check: " << error.what() << "\n";
+    return misuse;
+  }
 }

@@ -60,24 +60,23 @@ TEST(SessionFile, RefusesEachDepartureFromTheFormInOneLine) {
     return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
   };
   const std::pair<std::string, std::string> rows[] = {
-      {with("\"status\": 1", "\"status\": \"1\""),
+      {with(R"("status": 1)", R"("status": "1")"),
        "sessions[0].status should be 1, as the session has an error line"},
-      {with("\"status\": 1", "\"status\": 0"),
+      {with(R"("status": 1)", R"("status": 0)"),
        "sessions[0].status should be 1, as the session has an error line"},
-      {with("\"ending\": \"\"", "\"ending\": 5"), "sessions[0].ending should be a string"},
-      {with("\"typed\": \"3\\n\"", "\"typed\": 3"),
-       "sessions[0].steps[0].typed should be a string"},
-      {with("\"inputEnds\": true", "\"inputEnds\": false"),
+      {with(R"("ending": "")", R"("ending": 5)"), "sessions[0].ending should be a string"},
+      {with(R"("typed": "3\n")", R"("typed": 3)"), "sessions[0].steps[0].typed should be a string"},
+      {with(R"("inputEnds": true)", R"("inputEnds": false)"),
        "sessions[0].inputEnds should be true, or left out"},
-      {with("\"inputEnds\": true", "\"inputends\": true"),
+      {with(R"("inputEnds": true)", R"("inputends": true)"),
        "sessions[0].inputends is not a member of this form"},
-      {with("\"inputEnds\": true", "\"input\\nEnds\": true"),
-       "sessions[0][\"input\\nEnds\"] is not a member of this form"},
+      {with(R"("inputEnds": true)", R"("input\nEnds": true)"),
+       R"(sessions[0]["input\nEnds"] is not a member of this form)"},
       {with("\"source\": \"a page\",\n", ""), "sessions[0].source is missing"},
-      {with("\"PRINTF_EXPONENT_DIGITS\"", "\"LD_PRELOAD\""),
+      {with(R"("PRINTF_EXPONENT_DIGITS")", R"("LD_PRELOAD")"),
        "sessions[0].environment.LD_PRELOAD is not a setting that the programs read (only "
        "PRINTF_EXPONENT_DIGITS is)"},
-      {with("\"PRINTF_EXPONENT_DIGITS\": \"2\"", "\"PATH\": \"/tmp\""),
+      {with(R"("PRINTF_EXPONENT_DIGITS": "2")", R"("PATH": "/tmp")"),
        "sessions[0].environment.PATH is not a setting that the programs read (only "
        "PRINTF_EXPONENT_DIGITS is)"},
       {R"({"sessions": [{"program": "swapper", "source": "s", "environment": {}, "steps": "x",
@@ -88,12 +87,12 @@ TEST(SessionFile, RefusesEachDepartureFromTheFormInOneLine) {
       {with("à", "一"),
        "sessions[0].steps[0].shown holds 一, which the programs cannot write: Windows-1252 has "
        "no such letter"},
-      {with("\"windows-1252\"", "\"utf-8\""),
-       "encodings should be {\"shown\":\"windows-1252\",\"typed\":\"utf-8\"}: the texts are read "
-       "as no other"},
+      {with(R"("windows-1252")", R"("utf-8")"),
+       R"(encodings should be {"shown":"windows-1252","typed":"utf-8"}: )"
+       "the texts are read as no other"},
       {"[]", "the document should be an object"},
       {"{}", "sessions is missing"},
-      {"{\"sessions\": {}}", "sessions should be an array"},
+      {R"({"sessions": {}})", "sessions should be an array"},
       {example + "x",
        "not JSON: parse error at line 26, column 1: syntax error while parsing value - invalid "
        "literal"},

@@ -12,8 +12,8 @@ checker::Verdicts two_failed() {
   return {"birthyear",
           true,
           {{"README.md:9", true, true, ""},
-           {"typed \"\\x01\" <&>", false, false, "at the end: \"it\"\n  below\n"},
-           {"typed \"0\"", false, false, "before \"0\\n\": the output differs\n"}}};
+           {R"(typed "\x01" <&>)", false, false, "at the end: \"it\"\n  below\n"},
+           {R"(typed "0")", false, false, "before \"0\\n\": the output differs\n"}}};
 }
 
 TEST(Verdicts, TextShowsWhereOnlyBelowTheFirstFailure) {

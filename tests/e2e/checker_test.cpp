@@ -389,6 +389,8 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
   const std::string folder_name = folder.string();
   const std::string deep = (folder / "deep.json").string();
   std::ofstream(deep) << std::string(100000, '[');
+  const std::string spaces = (folder / "spaces.json").string();
+  std::ofstream(spaces) << std::string(std::size_t{30} << 20U, ' ');
   const std::string typed = (folder / "typed.json").string();
   std::ofstream(typed) << R"({"sessions": [{"program": "swapper", "source": "s",
       "environment": {}, "steps": [], "ending": "", "error": "", "status": "0"}]})";
@@ -431,6 +433,8 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
       {{"--sessions", folder_name, reference}, folder_name + ": is a folder, not a sessions file"},
       {{"--sessions", deep, reference},
        deep + ": values nested deeper than 8: this is no sessions file"},
+      {{"--sessions", spaces, reference},
+       spaces + ": is larger than 16 MiB, far more than any sessions file"},
       {{"--sessions", typed, reference},
        typed + ": sessions[0].status should be 0, as the session has no error line"},
       {{"--sessions", preloads, reference},
