@@ -6,7 +6,10 @@ import { test } from 'node:test';
 import { Recording } from '../page/recording.js';
 
 // The sessions' form, which the checker reads and writes, pinned by one example for every writer.
-const example = readFileSync(new URL('../../tests/checker/sessions_example.json', import.meta.url), 'utf8');
+const example = readFileSync(
+  new URL('../../tests/checker/sessions_example.json', import.meta.url),
+  'utf8',
+);
 
 const bytes = (text) => new TextEncoder().encode(text);
 
