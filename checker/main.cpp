@@ -85,10 +85,13 @@ void refuse_what_does_not_apply(const checker::Options& options) {
         "--export: guessing's sessions follow what the program answers: a grader "
         "cannot play them");
   }
-  if (options.strict && guessing) {
-    throw Misuse(
-        "--strict: guessing is played as one game, whatever the program's secret, which "
-        "--strict does not change");
+  for (const auto& [option, given] :
+       {std::pair{"--strict", options.strict}, {"--random", options.random_count > 0}}) {
+    if (given && guessing) {
+      throw Misuse(std::string(option) +
+                   ": guessing is played as one game, whatever the program's secret, which " +
+                   option + " does not change");
+    }
   }
   if (options.random_count > 0 && !checker::reads_numbers(options.program)) {
     throw Misuse("--random: " + options.program + " reads no numbers that could be drawn");

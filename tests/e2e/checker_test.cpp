@@ -421,6 +421,9 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
       {{"--strict", "guessing", reference},
        "--strict: guessing is played as one game, whatever the program's secret, which "
        "--strict does not change"},
+      {{"--random", "3", "guessing", reference},
+       "--random: guessing is played as one game, whatever the program's secret, which "
+       "--random does not change"},
       {{"--strict", "--sessions", typed, reference}, "--strict excludes --sessions"},
       {{"--export", "vpl", "--timeout", "5", "birthyear"}, "--timeout excludes --export"},
       {{"--export", "pdf", "birthyear"}, "--export: pdf not in {classroom,sessions,vpl}"},
