@@ -32,13 +32,10 @@ using checker::Departure;
 
 const checker::Limits limits{.answer = 2s};
 
-// The faulty program is built with this test, for its processor: it runs as this build's own
-// programs do (under qemu-user for ARM), never under another system's runner (Wine, WASI).
+// The faulty program, with `fault`.
 checker::Command faulty(const std::string& fault) {
-  checker::Command command = programs::system().empty()
-                                 ? programs::words(std::getenv("CONSOLE_PROGRAMS_RUNNER"))
-                                 : checker::Command{};
-  command.insert(command.end(), {FAULTY_PROGRAM_PATH, fault});
+  checker::Command command = programs::built_with_the_tests(FAULTY_PROGRAM_PATH);
+  command.push_back(fault);
   return command;
 }
 

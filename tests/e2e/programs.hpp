@@ -63,6 +63,16 @@ inline checker::Command command(std::string_view name) {
   return command;
 }
 
+/// The command that starts `program`, a program built with the tests, for their processor: it
+/// runs as this build's own programs do (under qemu-user for ARM), never under another system's
+/// runner (Wine, WASI), as the tests of those systems are this machine's own.
+inline checker::Command built_with_the_tests(const std::string& program) {
+  checker::Command command =
+      system().empty() ? words(std::getenv("CONSOLE_PROGRAMS_RUNNER")) : checker::Command{};
+  command.push_back(program);
+  return command;
+}
+
 /// The names of every program the build makes.
 inline std::vector<std::string> all() { return words(PROGRAM_NAMES); }
 

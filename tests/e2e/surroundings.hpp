@@ -2,7 +2,8 @@
 
 // The programs started in surroundings that a pipe cannot give them: another standard input or
 // output, non-blocking streams, a memory limit, input that arrives in two parts, other arguments.
-// The launcher (tests/support/launcher.c) sets them up, then becomes the program.
+// The launcher (tests/support/launcher.c), built with the tests, sets them up, then becomes the
+// program.
 
 #include <cstddef>
 #include <optional>
@@ -31,7 +32,7 @@ struct Surroundings {
 
 /// The command that starts program `name` in `surroundings`.
 inline checker::Command command(std::string_view name, const Surroundings& surroundings) {
-  checker::Command command = {LAUNCHER_PATH};
+  checker::Command command = programs::built_with_the_tests(LAUNCHER_PATH);
   const auto add = [&command](std::initializer_list<std::string> words) {
     command.insert(command.end(), words);
   };
