@@ -10,19 +10,20 @@
 #include <iterator>
 #include <string>
 
+#include "expected_texts.hpp"
+
 namespace {
 
 // The example file's one session, as the checker holds it: swapper's accented prompt in
 // Windows-1252 bytes, a line typed, then the end of input and the error line.
 sessions::Recorded example_session() {
+  using namespace expected;
   return {"swapper",
           "a page",
           {"PRINTF_EXPONENT_DIGITS=2"},
-          {{{"Entrez deux nombre \xE0 \xE9"
-             "changer\n",
-             "3\n"}},
+          {{{swapper_prompt, "3\n"}},
            "",
-           "swapper: entier attendu, trouve la fin de la saisie\n",
+           unreadable_line("swapper", integer_label, end_of_input),
            true}};
 }
 
