@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int misuse = 2;
+using checker::misuse;
 
 // The programs' names, as the build lists them.
 std::vector<std::string> program_names() {

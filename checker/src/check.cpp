@@ -16,8 +16,6 @@ namespace checker {
 
 namespace {
 
-constexpr int misuse = 2;
-
 // A session to play, and whether it is this project's choice.
 struct Played {
   sessions::Recorded recorded;
@@ -48,6 +46,7 @@ Environment environment_for(Environment environment) {
   return environment;
 }
 
+// A check as `options` ask it, each verdict written as it comes.
 class Check {
  public:
   Check(const Options& options, const References& references)

@@ -16,6 +16,10 @@
 
 namespace checker {
 
+/// The status of a check that is misused, or cannot check at all; 0 and 1 say whether every
+/// session passed.
+inline constexpr int misuse = 2;
+
 /// What a check does, as the command line says it.
 struct Options {
   std::string program;  // whose sessions are played, when no sessions file gives them
