@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "checker/process.hpp"
@@ -144,14 +145,30 @@ pid_t spawn(const Command& command, const Environment& environment, Streams stre
   return pid;
 }
 
-// Waits for the program that `pid` names to end, then ends what it left in its group.
-RunResult reap(pid_t pid) {
+// How often a program that has closed its streams is looked at, to see whether it has ended.
+constexpr std::chrono::microseconds ending_check{100};
+
+// Waits for the program that `pid` names to end, ending it at `deadline` (a program may close
+// its streams and go on), then ends what it left in its group.
+RunResult reap(pid_t pid, Clock::time_point deadline) {
+  RunResult result;
   int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  for (pid_t state = 0; state != pid;) {
+    if (!result.timed_out && Clock::now() >= deadline) {
+      result.timed_out = true;
+      end_group(pid);
+    }
+    // Once ended, it is waited for as long as the kernel takes to reap it.
+    state = ::waitpid(pid, &raw, result.timed_out ? 0 : WNOHANG);
+    if (state < 0 && errno != EINTR) {
+      break;  // not a child of ours: nothing to wait for
+    }
+    if (state == 0) {
+      std::this_thread::sleep_for(ending_check);
+    }
   }
   end_group(pid);
   note_ended(pid);
-  RunResult result;
   result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + result.signal;
   return result;
@@ -238,8 +255,7 @@ class PosixChild final : public Conversation::Child {
 
   ~PosixChild() override {
     if (pid_ > 0) {
-      end_group(pid_);
-      reap(pid_);
+      reap(pid_, Clock::now());  // ended at once
     }
     close_fd(input_);
     close_fd(output_);
@@ -295,9 +311,9 @@ class PosixChild final : public Conversation::Child {
         close_fd(error_);
       }
     }
-    RunResult result = reap(std::exchange(pid_, -1));
+    RunResult result = reap(std::exchange(pid_, -1), deadline);
     result.err = std::move(err);
-    result.timed_out = timed_out;
+    result.timed_out = result.timed_out || timed_out;
     return result;
   }
 
@@ -397,10 +413,10 @@ RunResult run_program(const Command& command, const RunOptions& options) {
     }
   }
   close_fd(in.write_end);
-  RunResult result = reap(pid);
+  RunResult result = reap(pid, deadline);
   result.out = std::move(collected_out);
   result.err = std::move(collected_err);
-  result.timed_out = timed_out;
+  result.timed_out = result.timed_out || timed_out;
   return result;
 }
 

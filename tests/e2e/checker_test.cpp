@@ -88,6 +88,7 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
       {"crash", birthyear, verdict(Departure::signal, 1, answer, "", 2, 1, SIGABRT)},
       {"status", birthyear, verdict(Departure::status, 1, "", "", 1, 1, 3)},
       {"does-not-end", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
+      {"closes-and-hangs", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
       {"utf8", swapper,
        after_shared(Departure::differs, 0, expected::swapper_prompt,
                     expected::swapper_prompt_in_utf8, 1, 20)},

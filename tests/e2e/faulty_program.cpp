@@ -103,7 +103,11 @@ int birthyear(std::string_view fault) {
       write("x");
     }
   }
-  if (fault == "does-not-end") {
+  if (fault == "closes-and-hangs") {  // its streams closed, as at its end, but it goes on
+    static_cast<void>(std::fclose(stdout));
+    static_cast<void>(std::fclose(stderr));
+  }
+  if (fault == "does-not-end" || fault == "closes-and-hangs") {
     ::pause();
   }
   return fault == "status" ? 3 : 0;
