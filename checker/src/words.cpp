@@ -36,6 +36,7 @@ constexpr Words summary_words{"{} of {} sessions passed", "{} sessions réussies
 constexpr Words before_typing{"before {} is typed (exchange {})",
                               "avant la saisie de {} (échange {})"};
 constexpr Words at_the_end{"at the end", "à la fin"};
+constexpr Words colon{": ", " : "};  // French sets a space before a colon
 constexpr Words position{"line {}, column {} of the output", "ligne {}, colonne {} de la sortie"};
 constexpr Words expected_words{"expected", "attendu"};
 constexpr Words written_words{"written ", "écrit  "};
@@ -196,7 +197,7 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
     default:
       break;
   }
-  text += ": " + meaning + "\n";
+  text += colon.in(language) + meaning + "\n";
   const bool shows_bytes = !verdict.expected.empty() || !verdict.written.empty();
   if (shows_bytes) {
     text += "  " +

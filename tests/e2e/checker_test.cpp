@@ -364,6 +364,12 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
 
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
+  const auto failed_in_french =
+      check_with({"birthyear", FAULTY_PROGRAM_PATH, "trailing-space"}, "fr_FR.UTF-8");
+  EXPECT_NE(failed_in_french.out.find("avant la saisie de \"20\\n\" (\xC3\xA9"
+                                      "change 1) : la sortie diff\xC3\xA8re\n"),
+            std::string::npos)
+      << failed_in_french.out;
 
   const auto help = check_with({"--help"});
   EXPECT_EQ(help.status, 0);
