@@ -4,6 +4,7 @@
 // step at a time. One source a system implements it (process_posix.cpp); process.cpp builds the
 // conversation's reads on it.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,14 @@
 #include "checker/process.hpp"
 
 namespace checker {
+
+using Clock = std::chrono::steady_clock;
+
+/// The time left until `deadline`, none once it has passed.
+inline std::chrono::milliseconds remaining(Clock::time_point deadline) {
+  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                  std::chrono::milliseconds{0});
+}
 
 class Conversation::Child {
  public:

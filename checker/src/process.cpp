@@ -9,15 +9,8 @@ namespace checker {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How often, at most, a read that stops when the program waits for input looks whether it does.
 constexpr std::chrono::milliseconds waiting_check{1};
-
-std::chrono::milliseconds remaining(Clock::time_point deadline) {
-  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
-                  std::chrono::milliseconds{0});
-}
 
 }  // namespace
 

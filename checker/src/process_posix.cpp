@@ -30,8 +30,6 @@ namespace checker {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void close_fd(int& fd) {
   if (fd >= 0) {
     ::close(fd);
@@ -185,9 +183,9 @@ bool drain(int fd, std::string& sink) {
   return count < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// The time left until `deadline`, as poll(2) takes it.
 int remaining_ms(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  return static_cast<int>(remaining(deadline).count());
 }
 
 // A line of a file of /proc; "" when it cannot be read.
