@@ -154,7 +154,7 @@ class Check {
   }
 
   // The sessions written for a grader: the command, when given, is what the grader runs, and
-  // otherwise ./<program>.
+  // otherwise ./<program>. A grader that can hold none of them is a misuse.
   [[nodiscard]] int export_sessions() const {
     const std::optional<std::vector<Played>> played = program_sessions();
     if (!played) {
@@ -164,12 +164,16 @@ class Check {
     for (const Played& session : *played) {
       recorded.push_back(session.recorded);
     }
-    std::string run;
-    for (const std::string& word : options_.command) {
-      run += (run.empty() ? "" : " ") + word;
+    const Export format = *options_.exporting;
+    recorded = exportable(format, std::move(recorded));
+    if (recorded.empty()) {
+      std::cerr << "check: " << options_.program << " has nothing to export for this grader: each "
+                << "session " << why_left_out(format) << "\n";
+      return misuse;
     }
-    std::cout << exported(*options_.exporting, recorded,
-                          run.empty() ? "./" + options_.program : run);
+    const std::string run = options_.command.empty() ? "./" + options_.program
+                                                     : shell_line(options_.command);
+    std::cout << exported(format, recorded, run);
     return 0;
   }
 

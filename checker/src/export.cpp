@@ -9,15 +9,19 @@ namespace checker {
 
 namespace {
 
-// Moodle VPL's cases, each compared exactly: an output in double quotes is matched byte for
-// byte, where VPL's default ignores case and white space. Its input is the lines typed, less the
-// last line end, which VPL adds; its settings, which VPL cannot give a case, leave it out.
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Moodle VPL's cases. An output in double quotes is compared as it stands, where VPL's default
+// ignores case and white space. VPL passes a case whose output matches *or* whose exit code
+// does, so a case that ends with status 0 names none (any program that ends well would pass
+// it); one that ends otherwise names its code negated, which VPL reads as "the code and the
+// output both". The input is the lines typed, less the last line end, which VPL adds.
 std::string vpl_cases(const std::vector<sessions::Recorded>& recorded) {
   std::string cases;
   for (const sessions::Recorded& session : recorded) {
-    if (!session.environment.empty()) {
-      continue;
-    }
     const sessions::Dialogue& dialogue = session.dialogue;
     std::string input = dialogue.input();
     if (input.ends_with('\n')) {
@@ -26,43 +30,134 @@ std::string vpl_cases(const std::vector<sessions::Recorded>& recorded) {
     cases += "case = " + session.program + " " + session.source + "\n";
     cases += "input = " + input + "\n";
     cases += "output = \"" + dialogue.output() + "\"\n";
-    cases += "expected exit code = " + std::to_string(dialogue.status()) + "\n\n";
+    if (dialogue.status() != 0) {
+      cases += "expected exit code = -" + std::to_string(dialogue.status()) + "\n";
+    }
+    cases += "\n";
   }
   return cases;
 }
 
-// GitHub Classroom's autograding tests, each compared exactly, the settings in front of the
-// command. The grader reads the output as UTF-8: a session whose output holds a letter in
-// Windows-1252, which it cannot compare, is left out.
-std::string classroom_tests(const std::vector<sessions::Recorded>& recorded,
-                            const std::string& run) {
-  const auto ascii = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  nlohmann::ordered_json tests = nlohmann::ordered_json::array();
-  for (const sessions::Recorded& session : recorded) {
-    if (!ascii(session.dialogue.output())) {
-      continue;
-    }
+// `text` as a YAML scalar in double quotes, whose escapes are JSON's.
+std::string yaml_string(std::string_view text) { return nlohmann::json(text).dump(); }
+
+// The id of the workflow's step that plays session `index`, counted from 1.
+std::string step_id(std::size_t index) { return "session-" + std::to_string(index); }
+
+// GitHub Classroom's workflow (.github/workflows/classroom.yml): a step of its input and output
+// grader a session, compared "exactly" (after the grader trims both ends of the input, the
+// output and the expected output), the settings in front of the command; then the reporter,
+// which hands the points to Classroom.
+std::string classroom_workflow(const std::vector<sessions::Recorded>& recorded,
+                               const std::string& run) {
+  std::string steps;
+  std::string results;
+  std::string runners;
+  for (std::size_t index = 1; index <= recorded.size(); ++index) {
+    const sessions::Recorded& session = recorded[index - 1];
     std::string command;
     for (const std::string& setting : session.environment) {
       command += setting + " ";
     }
-    tests.push_back({{"name", session.program + " " + session.source},
-                     {"setup", ""},
-                     {"run", command + run},
-                     {"input", session.dialogue.input()},
-                     {"output", session.dialogue.output()},
-                     {"comparison", "exact"},
-                     {"timeout", 1},
-                     {"points", 1}});
+    const std::string name = yaml_string(session.program + " " + session.source);
+    steps += "      - name: " + name + "\n";
+    steps += "        id: " + step_id(index) + "\n";
+    steps += "        uses: classroom-resources/autograding-io-grader@v1\n";
+    steps += "        with:\n";
+    steps += "          test-name: " + name + "\n";
+    steps += "          setup-command: \"\"\n";
+    steps += "          command: " + yaml_string(command + run) + "\n";
+    steps += "          input: " + yaml_string(session.dialogue.input()) + "\n";
+    steps += "          expected-output: " + yaml_string(session.dialogue.output()) + "\n";
+    steps += "          comparison-method: exact\n";
+    steps += "          timeout: 1\n";
+    steps += "          max-score: 1\n";
+    std::string upper = step_id(index);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
+    results += "          " + upper + "_RESULTS: \"${{steps." + step_id(index) +
+               ".outputs.result}}\"\n";
+    runners += (runners.empty() ? "" : ",") + step_id(index);
   }
-  const nlohmann::ordered_json document = {{"tests", tests}};
-  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return "name: Autograding Tests\n"
+         "\"on\":\n"
+         "  - push\n"
+         "  - repository_dispatch\n"
+         "permissions:\n"
+         "  checks: write\n"
+         "  actions: read\n"
+         "  contents: read\n"
+         "jobs:\n"
+         "  run-autograding-tests:\n"
+         "    runs-on: ubuntu-latest\n"
+         "    if: github.actor != 'github-classroom[bot]'\n"
+         "    steps:\n"
+         "      - name: Checkout code\n"
+         "        uses: actions/checkout@v4\n" +
+         steps +
+         "      - name: Autograding Reporter\n"
+         "        uses: classroom-resources/autograding-grading-reporter@v1\n"
+         "        env:\n" +
+         results +
+         "        with:\n"
+         "          runners: " +
+         runners + "\n";
+}
+
+// Whether `word` reaches a POSIX shell's command as it stands.
+bool shell_safe(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           std::string_view("/._-+=:,@%").find(c) != std::string_view::npos;
+  });
 }
 
 }  // namespace
+
+std::vector<sessions::Recorded> exportable(Export format,
+                                           std::vector<sessions::Recorded> recorded) {
+  std::erase_if(recorded, [format](const sessions::Recorded& session) {
+    switch (format) {
+      case Export::vpl:
+        return !session.environment.empty();
+      case Export::classroom:
+        return !is_ascii(session.dialogue.output());
+      case Export::sessions:
+        break;
+    }
+    return false;
+  });
+  return recorded;
+}
+
+std::string_view why_left_out(Export format) {
+  switch (format) {
+    case Export::vpl:
+      return "needs a setting, and VPL gives a case none";
+    case Export::classroom:
+      return "writes bytes beyond ASCII, and Classroom's grader reads the output as UTF-8";
+    case Export::sessions:
+      break;
+  }
+  return "";
+}
+
+std::string shell_line(const Command& command) {
+  std::string line;
+  for (const std::string& word : command) {
+    line += line.empty() ? "" : " ";
+    if (shell_safe(word)) {
+      line += word;
+      continue;
+    }
+    line += "'";
+    for (const char c : word) {
+      line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    line += "'";
+  }
+  return line;
+}
 
 std::string exported(Export format, const std::vector<sessions::Recorded>& recorded,
                      const std::string& run) {
@@ -70,7 +165,7 @@ std::string exported(Export format, const std::vector<sessions::Recorded>& recor
     case Export::vpl:
       return vpl_cases(recorded);
     case Export::classroom:
-      return classroom_tests(recorded, run);
+      return classroom_workflow(recorded, run);
     case Export::sessions:
       break;
   }

@@ -434,6 +434,9 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
       {{"--export", "vpl", "guessing"},
        "--export: guessing's sessions follow what the program answers: a grader cannot play "
        "them"},
+      {{"--export", "classroom", "swapper"},
+       "swapper has nothing to export for this grader: each session writes bytes beyond ASCII, "
+       "and Classroom's grader reads the output as UTF-8"},
       {{"--sessions", typed}, "the command to check is missing, after --sessions " + typed},
       {{"birthyear", "/no/such/program"}, "/no/such/program: not found"},
       {{"birthyear", "no-such-command"}, "no-such-command: not found"},

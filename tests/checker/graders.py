@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Plays what `check --export` writes as the graders themselves play it, each with a reader of its
+own that shares no code with the writer:
+
+- Moodle VPL (its vpl_evaluate): the program gets the case's input and a line end; its output,
+  every \\r dropped, matches an output in double quotes when it is the same, or the same but for
+  one final line end where the expected output has none; a case passes when its output matches
+  *or* its exit code does, and both must when the code is written negated.
+- GitHub Classroom's input and output grader: the input, the output and the expected output are
+  each trimmed of white space at both ends, then compared.
+- The dialogues' JSON: the output, the error and the status compared exactly.
+
+The reference programs must pass every case. Learners' versions of birthyear made from its
+reference, each with one fault, must fail a case, except where the table below says that the
+grader cannot see the fault, as the README does.
+
+    graders.py <check> <programs folder> <program>...
+"""
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+
+HERE = os.path.abspath(__file__)
+
+
+def run(command, stdin, environment=None, shell=False):
+    """The program's standard output, standard error and exit status for `stdin`."""
+    result = subprocess.run(command, input=stdin, capture_output=True, env=environment or {},
+                            shell=shell, timeout=30, check=False)
+    return result.stdout, result.stderr, result.returncode
+
+
+# ---- The graders, as they compare ----
+
+def vpl_cases(text):
+    """VPL's cases file: `key = value` lines, a value running on until the next key."""
+    cases, key = [], None
+    for line in text.split(b"\n"):
+        match = re.match(rb"(case|input|output|expected exit code) = (.*)", line)
+        if match:
+            key = match.group(1).decode()
+            if key == "case":
+                cases.append({"case": match.group(2)})
+            else:
+                cases[-1][key] = match.group(2)
+        elif key in ("input", "output"):
+            cases[-1][key] += b"\n" + line
+    return cases
+
+
+def vpl_passes(case, command):
+    """Whether VPL passes `command` on `case`."""
+    stdout, _, status = run(command, case["input"] + b"\n", os.environ.copy())
+    output = stdout.replace(b"\r", b"")
+    expected = case["output"].strip()
+    assert expected.startswith(b'"') and expected.endswith(b'"'), case["case"]
+    expected = expected[1:-1]
+    if not expected.endswith(b"\n") and output.endswith(b"\n"):
+        output = output[:-1]
+    output_matches = output == expected
+    if "expected exit code" not in case:
+        return output_matches
+    code = int(case["expected exit code"])
+    code_matches = status == abs(code)
+    return output_matches and code_matches if code < 0 else output_matches or code_matches
+
+
+def vpl(text, command):
+    for case in vpl_cases(text):
+        yield case["case"].decode(), vpl_passes(case, command)
+
+
+def shell_words(command):
+    """`command` for a POSIX shell, each word quoted."""
+    return " ".join("'" + word.replace("'", "'\\''") + "'" for word in command)
+
+
+def classroom_steps(text):
+    """The io-grader's steps of the workflow: each `with:` member is one line, its value a
+    double-quoted scalar (read as JSON, whose escapes YAML's double quotes share) or a plain one."""
+    steps, inside = [], False
+    for line in text.split("\n"):
+        if line.strip().startswith("uses: classroom-resources/autograding-io-grader@v1"):
+            steps.append({})
+        elif line.strip() == "with:" and steps and not inside:
+            inside = True
+            continue
+        match = re.match(r" {10}([a-z-]+): (.*)$", line)
+        if inside and match:
+            value = match.group(2)
+            steps[-1][match.group(1)] = json.loads(value) if value.startswith('"') else value
+        else:
+            inside = False
+    return steps
+
+
+# The command exported for Classroom, whose words the shell must get as they are.
+EXPORTED = ["./learner's program", "$HOME", "a b"]
+
+
+def classroom(text, command):
+    """Each step run as the io-grader runs it, the exported command replaced by `command`."""
+    for step in classroom_steps(text):
+        assert step["comparison-method"] == "exact", step["test-name"]
+        words = shlex.split(step["command"])
+        assert words[len(words) - len(EXPORTED):] == EXPORTED, step["command"]
+        settings = " ".join(words[:len(words) - len(EXPORTED)])
+        run_line = (settings + " " + shell_words(command)).strip()
+        stdout, _, _ = run(run_line, step["input"].strip().encode(), os.environ.copy(), shell=True)
+        output = stdout.decode("utf-8", errors="replace").strip()
+        yield step["test-name"], output == step["expected-output"].strip()
+
+
+def sessions(text, command):
+    for session in json.loads(text)["sessions"]:
+        shown = "".join(step["shown"] for step in session["steps"]) + session["ending"]
+        typed = "".join(step["typed"] for step in session["steps"])
+        environment = dict(session["environment"])
+        expected = (shown.encode("cp1252"), session["error"].encode("cp1252"), session["status"])
+        yield session["source"], run(command, typed.encode(), environment) == expected
+
+
+GRADERS = {"vpl": vpl, "classroom": classroom, "sessions": sessions}
+
+# ---- Learners' versions, each the reference with one fault in its output ----
+
+
+def a_trailing_space(output):
+    return output.replace(b"\n", b" \n", 1)
+
+
+def a_wrong_digit(output):
+    return re.sub(rb"(\d)(\D*)$", lambda m: str((int(m.group(1)) + 1) % 10).encode() + m.group(2),
+                  output)
+
+
+def no_prompt(output):
+    return output.split(b"\n", 1)[1] if b"\n" in output else b""
+
+
+def a_final_line_end(output):
+    return output + b"\n"
+
+
+def a_final_space(output):
+    return output + b" "
+
+
+FAULTS = {"a trailing space": a_trailing_space, "a wrong digit": a_wrong_digit,
+          "no prompt": no_prompt, "a final line end": a_final_line_end,
+          "a final space": a_final_space}
+
+# The faults are played with birthyear, whose output holds a number and ends without a line end.
+# What a grader cannot see of them, as the README says:
+UNSEEN = {("vpl", "a final line end"), ("classroom", "a final line end"),
+          ("classroom", "a final space")}
+
+
+def faulty(fault, reference):
+    """The command of the learner's version with `fault`."""
+    return [sys.executable, HERE, "--faulty", fault, reference]
+
+
+def play_faulty(fault, reference):
+    """Runs the reference on this standard input, and writes its output with `fault`."""
+    stdout, stderr, status = run([reference], sys.stdin.buffer.read(), os.environ.copy())
+    sys.stdout.buffer.write(FAULTS[fault](stdout))
+    sys.stderr.buffer.write(stderr)
+    sys.exit(status)
+
+
+def main():
+    if sys.argv[1] == "--faulty":
+        play_faulty(sys.argv[2], sys.argv[3])
+    check, folder, programs = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
+    failures = []
+    for program in programs:
+        reference = os.path.join(folder, program)
+        for name, grader in GRADERS.items():
+            exported = subprocess.run([check, "--export", name, program] + EXPORTED,
+                                      capture_output=True, check=False)
+            if exported.returncode != 0:  # a program that the checker does not play, or that
+                print(f"{name} {program}: {exported.stderr.decode().strip()}")  # has no case
+                continue
+            text = exported.stdout if name == "vpl" else exported.stdout.decode()
+            for case, passed in grader(text, [reference]):
+                if not passed:
+                    failures.append(f"{name} {case}: the reference fails")
+            for fault in FAULTS if program == "birthyear" else []:
+                passed = all(passed for _, passed in grader(text, faulty(fault, reference)))
+                if passed != ((name, fault) in UNSEEN):
+                    failures.append(f"{name}: {'passes' if passed else 'fails'} {fault}")
+    print("\n".join(failures) or "every grader passes the reference and fails each fault")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
