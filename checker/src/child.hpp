@@ -34,7 +34,9 @@ class Conversation::Child {
   /// Ends the program, and all it started, if it still runs.
   virtual ~Child() = default;
 
-  /// Whether standard output has bytes to read, or has ended, within `wait`.
+  /// Whether standard output has bytes to read, or has ended, within `wait`; what standard error
+  /// brings meanwhile is kept (see `error`), so that a program that writes much there never
+  /// waits for it to be read.
   virtual bool output_ready(std::chrono::milliseconds wait) = 0;
   /// Moves what standard output has into `sink`; at its end, closes it.
   virtual void read_output(std::string& sink) = 0;
@@ -46,6 +48,8 @@ class Conversation::Child {
   virtual void stop_reading() = 0;
   /// Collects standard error to its end and the exit status; after `timeout`, ends the program.
   virtual RunResult end(std::chrono::milliseconds timeout) = 0;
+  /// What standard error has brought so far, its first `most_error_kept` bytes.
+  [[nodiscard]] virtual const std::string& error() const = 0;
   [[nodiscard]] virtual std::int64_t id() const = 0;
 };
 

@@ -68,7 +68,7 @@ Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exch
   if (result.signal != 0) {
     return {.departure = Departure::signal, .exchange = exchanges, .status = result.signal};
   }
-  if (result.err != error) {
+  if (!error.empty() && result.err != error) {
     return departed(Departure::error_differs, exchanges, "", error, result.err);
   }
   if (result.status != status) {
@@ -77,9 +77,10 @@ Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exch
   return {};
 }
 
-Verdict play(const Command& command, const sessions::Dialogue& dialogue,
-             const Environment& environment, const Limits& limits) {
-  Conversation program(command, environment);
+namespace {
+
+// The verdict on `program`, which `dialogue` is played with.
+Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const Limits& limits) {
   std::string output;  // all that the program wrote as the dialogue has it
   const std::size_t count = dialogue.exchanges.size();
   for (std::size_t exchange = 0; exchange <= count; ++exchange) {
@@ -111,6 +112,18 @@ Verdict play(const Command& command, const sessions::Dialogue& dialogue,
     }
   }
   return judged_end(program, limits, count, dialogue.error, dialogue.status());
+}
+
+}  // namespace
+
+Verdict play(const Command& command, const sessions::Dialogue& dialogue,
+             const Environment& environment, const Limits& limits) {
+  Conversation program(command, environment);
+  Verdict verdict = played(program, dialogue, limits);
+  if (!verdict.passed()) {
+    verdict.error_output = program.error_output();
+  }
+  return verdict;
 }
 
 }  // namespace checker

@@ -81,6 +81,8 @@ std::string Conversation::read_until_quiet(std::chrono::milliseconds first,
 
 bool Conversation::waits_for_input() const { return child_->waits_for_input(); }
 
+const std::string& Conversation::error_output() const { return child_->error(); }
+
 std::int64_t Conversation::id() const { return child_->id(); }
 
 bool Conversation::output_ended() const { return child_->output_ended(); }

@@ -261,8 +261,20 @@ class PosixChild final : public Conversation::Child {
   }
 
   bool output_ready(std::chrono::milliseconds wait) override {
-    pollfd watched{output_, POLLIN, 0};
-    return ::poll(&watched, 1, static_cast<int>(wait.count())) != 0;
+    const auto deadline = Clock::now() + wait;
+    while (true) {
+      std::array<pollfd, 2> watched{{{output_, POLLIN, 0}, {error_, POLLIN, 0}}};
+      if (::poll(watched.data(), watched.size(), remaining_ms(deadline)) == 0) {
+        return false;
+      }
+      if (watched[0].revents != 0) {
+        return true;
+      }
+      keep_error();
+      if (Clock::now() >= deadline) {
+        return false;  // standard error goes on, and the wait is over
+      }
+    }
   }
 
   void read_output(std::string& sink) override {
@@ -295,7 +307,6 @@ class PosixChild final : public Conversation::Child {
   void stop_reading() override { close_fd(output_); }
 
   RunResult end(std::chrono::milliseconds timeout) override {
-    std::string err;
     bool timed_out = false;
     const auto deadline = Clock::now() + timeout;
     while (error_ >= 0) {
@@ -305,23 +316,34 @@ class PosixChild final : public Conversation::Child {
         end_group(pid_);
         break;
       }
-      if (!drain(error_, err)) {
-        close_fd(error_);
-      }
+      keep_error();
     }
     RunResult result = reap(std::exchange(pid_, -1), deadline);
-    result.err = std::move(err);
+    result.err = error_read_;
     result.timed_out = result.timed_out || timed_out;
     return result;
   }
 
+  [[nodiscard]] const std::string& error() const override { return error_read_; }
+
   [[nodiscard]] std::int64_t id() const override { return pid_; }
 
  private:
+  // Reads what standard error has, keeping its first `most_error_kept` bytes; closes it at its
+  // end.
+  void keep_error() {
+    std::string read;
+    if (!drain(error_, read)) {
+      close_fd(error_);
+    }
+    error_read_ += read.substr(0, most_error_kept - std::min(most_error_kept, error_read_.size()));
+  }
+
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
   int error_ = -1;
+  std::string error_read_;
 };
 
 }  // namespace

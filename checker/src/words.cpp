@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/encoding.hpp"
 
@@ -46,6 +47,15 @@ constexpr Words crlf_note{
     "a \\r before the line end: the program ends its lines with \\n alone",
     "un \\r avant la fin de ligne : le programme finit ses lignes par \\n seul"};
 constexpr Words missing_line_end{"the line end is missing", "la fin de ligne manque"};
+constexpr Words error_words{"what it wrote on standard error:",
+                            "ce qu'il a écrit sur la sortie d'erreur :"};
+constexpr Words error_end_words{
+    "the last {} of the {} lines it wrote on standard error:",
+    "les {} dernières des {} lignes qu'il a écrites sur la sortie d'erreur :"};
+
+// How much of standard error a verdict shows: its last lines, each cut to a screen's width.
+constexpr std::size_t error_lines_shown = 5;
+constexpr std::size_t error_line_width = 160;
 
 // What `departure` means, said after where it happened.
 Words meaning_of(Departure departure) {
@@ -127,6 +137,42 @@ std::string difference_note(std::string_view expected, std::string_view written,
     return missing_line_end.in(language);
   }
   return "";
+}
+
+// `line` as a terminal shows it safely: its control characters as escapes, cut to
+// `error_line_width` bytes.
+std::string safe_line(std::string_view line) {
+  std::string shown;
+  for (const char byte : line.substr(0, error_line_width)) {
+    const auto code = static_cast<unsigned char>(byte);
+    shown += (code < 0x20 && byte != '\t') || code == 0x7F ? "\\x" + hex(byte) : std::string(1, byte);
+  }
+  return line.size() > error_line_width ? shown + "..." : shown;
+}
+
+// The last lines of what a program wrote on standard error, under a title; "" for nothing.
+std::string error_text(std::string_view error, Language language) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < error.size();) {
+    const std::size_t end = std::min(error.find('\n', start), error.size());
+    lines.push_back(error.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.empty()) {
+    return "";
+  }
+  const std::size_t shown = std::min(lines.size(), error_lines_shown);
+  std::string text =
+      "  " +
+      (shown == lines.size()
+           ? error_words.in(language)
+           : filled(error_end_words.in(language),
+                    {std::to_string(shown), std::to_string(lines.size())})) +
+      "\n";
+  for (std::size_t line = lines.size() - shown; line < lines.size(); ++line) {
+    text += "  | " + safe_line(lines[line]) + "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -211,7 +257,7 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
       text += "  " + note + "\n";
     }
   }
-  return text;
+  return text + error_text(verdict.error_output, language);
 }
 
 }  // namespace checker

@@ -69,6 +69,11 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
     return checker::Verdict{departure, exchange, std::move(expected), std::move(written), line,
                             column,    status};
   };
+  // `verdict`, with what the program wrote on standard error.
+  const auto with_error = [](checker::Verdict failed, std::string error) {
+    failed.error_output = std::move(error);
+    return failed;
+  };
   // A verdict on texts written whole, where the program's differs.
   const auto after_shared = [&verdict](Departure departure, std::size_t exchange,
                                        std::string_view expected, std::string_view written,
@@ -87,6 +92,11 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
       {"hang", birthyear, verdict(Departure::silent, 1, answer, "", 2, 1)},
       {"crash", birthyear, verdict(Departure::signal, 1, answer, "", 2, 1, SIGABRT)},
       {"status", birthyear, verdict(Departure::status, 1, "", "", 1, 1, 3)},
+      {"debug-line", birthyear, {}},
+      {"error-flood", birthyear, {}},
+      {"exits-with-a-message", birthyear,
+       with_error(verdict(Departure::ended_early, 1, answer, "", 2, 1, 1),
+                  "Traceback\nValueError: 20\n")},
       {"does-not-end", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
       {"closes-and-hangs", birthyear, verdict(Departure::does_not_end, 1, "", "", 1, 1)},
       {"utf8", swapper,
@@ -99,7 +109,8 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
     SCOPED_TRACE(row.fault);
     const checker::Verdict got = checker::play(faulty(row.fault), row.dialogue, {}, limits);
     const auto fields = [](const checker::Verdict& v) {
-      return std::tuple(v.departure, v.exchange, v.expected, v.written, v.line, v.column, v.status);
+      return std::tuple(v.departure, v.exchange, v.expected, v.written, v.line, v.column, v.status,
+                        v.error_output);
     };
     EXPECT_EQ(fields(got), fields(row.verdict))
         << checker::departure_text(got, row.dialogue, limits, checker::Language::english);

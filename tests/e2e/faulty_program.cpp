@@ -91,9 +91,22 @@ int birthyear(std::string_view fault) {
   if (fault == "hang") {
     ::pause();
   }
+  if (fault == "debug-line") {  // a learner's debugging, on standard error
+    static_cast<void>(std::fputs("debug: reading the age\n", stderr));
+  }
+  if (fault == "error-flood") {  // more than a pipe holds, which must be read for it to go on
+    const std::string line(1023, 'e');
+    for (int kib = 0; kib < 1024; ++kib) {  // NOLINT(*-magic-numbers)
+      static_cast<void>(std::fprintf(stderr, "%s\n", line.c_str()));
+    }
+  }
   const int age = read_integer();
   if (fault == "crash") {
     std::abort();
+  }
+  if (fault == "exits-with-a-message") {  // as an interpreter's error does
+    static_cast<void>(std::fputs("Traceback\nValueError: 20\n", stderr));
+    return 1;
   }
   const int off = fault == "wrong-above-1000" && age > 1000 ? 1 : 0;  // NOLINT(*-magic-numbers)
   write((fault == "early" ? "" : expected::birthyear_answer_label) +

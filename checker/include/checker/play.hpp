@@ -48,6 +48,7 @@ struct Verdict {
   std::size_t line = 1;       // where they differ in the whole output, counted from 1
   std::size_t column = 1;
   int status = 0;  // the exit status, or the signal's number
+  std::string error_output = {};  // what the program wrote on standard error, when it failed
 
   [[nodiscard]] bool passed() const { return departure == Departure::none; }
 };
@@ -57,12 +58,15 @@ struct Verdict {
 Verdict departed(Departure departure, std::size_t exchange, std::string_view before,
                  std::string_view expected, std::string_view written);
 
-/// Plays `dialogue` with `command`, started with `environment`, within `limits`.
+/// Plays `dialogue` with `command`, started with `environment`, within `limits`; a failure keeps
+/// what the program wrote on standard error.
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,
              const Environment& environment, const Limits& limits = {});
 
 /// The verdict on how `program` ends, once it has written all it should after `exchanges`
-/// exchanges: within the limit, by itself, with standard error `error` and status `status`.
+/// exchanges: within the limit, by itself, with status `status`, and with standard error
+/// `error` where that is not empty: a program may write what it likes there otherwise, as a
+/// learner's debugging lines, which are not the exercise's output.
 Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exchanges,
                    std::string_view error, int status);
 

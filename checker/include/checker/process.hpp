@@ -35,6 +35,9 @@ struct RunResult {
   bool timed_out = false;  // ended after the time limit
 };
 
+/// How much of a conversation's standard error is kept; the rest is read and dropped.
+inline constexpr std::size_t most_error_kept = std::size_t{1} << 20U;
+
 /// From now on, an interrupt (Ctrl-C), a termination or a hang-up ends the programs that this
 /// process runs, whatever they do with the signal, before it ends this process as it would have.
 void stop_children_when_interrupted();
@@ -88,6 +91,8 @@ class Conversation {
   /// cannot be seen: another system than Linux, a process that may not be looked into, a read
   /// that waits in poll or select, or a program run by another.
   [[nodiscard]] bool waits_for_input() const;
+  /// What standard error has brought so far, its first `most_error_kept` bytes.
+  [[nodiscard]] const std::string& error_output() const;
   /// The program's process id, for a signal.
   [[nodiscard]] std::int64_t id() const;
   /// Whether standard output has ended: the program closed it, or ended.
