@@ -1,6 +1,8 @@
 #include "checker/check.hpp"
 
+#include <array>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <utility>
@@ -63,11 +65,23 @@ class Check {
     Command command = options_.command;
     const char* path = std::getenv("PATH");
     const Startable startable = make_startable(command, path != nullptr ? path : "");
-    if (startable != Startable::yes) {
-      std::cerr << "check: " << options_.command.front()
-                << (startable == Startable::not_found ? ": not found\n" : ": cannot be run\n");
+    if (startable == Startable::not_found) {
+      std::cerr << "check: " << options_.command.front() << ": not found\n";
       return misuse;
     }
+    if (startable == Startable::not_executable) {
+      return cannot_run(command.front());
+    }
+    try {
+      return check(command);
+    } catch (const CannotStart& refused) {
+      return cannot_run(refused.program());
+    }
+  }
+
+ private:
+  // Plays every session with `command`, which can be started.
+  int check(const Command& command) {
     if (!options_.sessions_file && sessions::secret_of(options_.program)) {
       add(guessing_outcome(command));
       return finish();
@@ -89,7 +103,17 @@ class Check {
     return finish();
   }
 
- private:
+  // Says that `program` cannot be run, what it seems to be and how to check it instead.
+  [[nodiscard]] int cannot_run(const std::string& program) const {
+    std::array<char, 128> first{};
+    std::ifstream file(program, std::ios::binary);
+    file.read(first.data(), first.size());
+    const std::string_view first_bytes(first.data(), static_cast<std::size_t>(file.gcount()));
+    std::cerr << "check: " << program
+              << ": cannot be run: " << cannot_run_hint(program, first_bytes, language_) << "\n";
+    return misuse;
+  }
+
   // This project's program, which the sessions are learnt from.
   [[nodiscard]] sessions::Reference reference(Environment environment = {}) const {
     return {{references_.programs_folder + "/" + options_.program}, std::move(environment)};
@@ -171,8 +195,8 @@ class Check {
                 << "session " << why_left_out(format) << "\n";
       return misuse;
     }
-    const std::string run = options_.command.empty() ? "./" + options_.program
-                                                     : shell_line(options_.command);
+    const std::string run =
+        options_.command.empty() ? "./" + options_.program : shell_line(options_.command);
     std::cout << exported(format, recorded, run);
     return 0;
   }

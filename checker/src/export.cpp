@@ -75,8 +75,8 @@ std::string classroom_workflow(const std::vector<sessions::Recorded>& recorded,
     std::string upper = step_id(index);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
-    results += "          " + upper + "_RESULTS: \"${{steps." + step_id(index) +
-               ".outputs.result}}\"\n";
+    results +=
+        "          " + upper + "_RESULTS: \"${{steps." + step_id(index) + ".outputs.result}}\"\n";
     runners += (runners.empty() ? "" : ",") + step_id(index);
   }
   return "name: Autograding Tests\n"

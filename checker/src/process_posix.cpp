@@ -110,12 +110,14 @@ struct Streams {
   int err;
 };
 
-// Starts `command` with `streams`, leading a process group of its own.
+// Starts `command` with `streams`, leading a process group of its own; throws CannotStart when
+// the system refuses to run its program (a script without #!, a program for another system).
 pid_t spawn(const Command& command, const Environment& environment, Streams streams) {
   std::vector<std::string> settings = environment;
   std::vector<char*> environment_pointers = pointers_to(settings);
   std::vector<std::string> words = command;
   std::vector<char*> arguments = pointers_to(words);
+  Pipe refusal;  // closed by a successful execve; otherwise it gets execve's errno
   const pid_t pid = ::fork();
   if (pid < 0) {
     throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
@@ -136,9 +138,22 @@ pid_t spawn(const Command& command, const Environment& environment, Streams stre
       }
     }
     ::execve(command.front().c_str(), arguments.data(), environment_pointers.data());
+    const int error = errno;
+    static_cast<void>(::write(refusal.write_end, &error, sizeof error));
     ::_exit(127);
   }
   ::setpgid(pid, pid);  // as the child does: whichever runs first, the group is there
+  close_fd(refusal.write_end);
+  int error = 0;
+  ssize_t count = 0;
+  do {
+    count = ::read(refusal.read_end, &error, sizeof error);
+  } while (count < 0 && errno == EINTR);
+  if (count == sizeof error) {
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    throw CannotStart(command.front(), error);
+  }
   note_running(pid);
   return pid;
 }

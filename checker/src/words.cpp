@@ -1,5 +1,6 @@
 #include "checker/words.hpp"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,6 +53,47 @@ constexpr Words error_words{"what it wrote on standard error:",
 constexpr Words error_end_words{
     "the last {} of the {} lines it wrote on standard error:",
     "les {} dernières des {} lignes qu'il a écrites sur la sortie d'erreur :"};
+
+// What a file that cannot be run is, by its name's extension, and how it is checked instead: "{}"
+// is the file, and "{}" then the program that a compiler makes of it.
+struct Source {
+  std::string_view extension;
+  Words hint;
+};
+constexpr std::array sources{
+    Source{".py",
+           {"a Python source: check it as python3 {}",
+            "un source Python : vérifiez-le par python3 {}"}},
+    Source{".c",
+           {"a C source: compile it first (cc {} -o {}), then check ./{}",
+            "un source C : compilez-le d'abord (cc {} -o {}), puis vérifiez ./{}"}},
+    Source{".cpp",
+           {"a C++ source: compile it first (c++ {} -o {}), then check ./{}",
+            "un source C++ : compilez-le d'abord (c++ {} -o {}), puis vérifiez ./{}"}},
+    Source{".cc",
+           {"a C++ source: compile it first (c++ {} -o {}), then check ./{}",
+            "un source C++ : compilez-le d'abord (c++ {} -o {}), puis vérifiez ./{}"}},
+    Source{".java",
+           {"a Java source: compile it first (javac {}), then check java -cp . {}",
+            "un source Java : compilez-le d'abord (javac {}), puis vérifiez java -cp . {}"}},
+    Source{".js",
+           {"a JavaScript source: check it as node {}",
+            "un source JavaScript : vérifiez-le par node {}"}},
+    Source{".sh", {"a shell script: check it as sh {}", "un script shell : vérifiez-le par sh {}"}},
+    Source{".pl",
+           {"a Perl script: check it as perl {}", "un script Perl : vérifiez-le par perl {}"}},
+};
+constexpr Words windows_program{"a Windows program: build it here from its source",
+                                "un programme Windows : construisez-le ici depuis son source"};
+constexpr Words foreign_program{
+    "a program built for another system or processor: build it here from its source",
+    "un programme construit pour un autre système ou processeur : construisez-le ici depuis son "
+    "source"};
+constexpr Words missing_interpreter{"its #! line names an interpreter that is not here: {}",
+                                    "sa ligne #! nomme un interpréteur absent d'ici : {}"};
+constexpr Words script_without_interpreter{
+    "a script without a #! line naming its interpreter: check it as <interpreter> {}",
+    "un script sans ligne #! qui nomme son interpréteur : vérifiez-le par <interpréteur> {}"};
 
 // How much of standard error a verdict shows: its last lines, each cut to a screen's width.
 constexpr std::size_t error_lines_shown = 5;
@@ -145,7 +187,8 @@ std::string safe_line(std::string_view line) {
   std::string shown;
   for (const char byte : line.substr(0, error_line_width)) {
     const auto code = static_cast<unsigned char>(byte);
-    shown += (code < 0x20 && byte != '\t') || code == 0x7F ? "\\x" + hex(byte) : std::string(1, byte);
+    shown +=
+        (code < 0x20 && byte != '\t') || code == 0x7F ? "\\x" + hex(byte) : std::string(1, byte);
   }
   return line.size() > error_line_width ? shown + "..." : shown;
 }
@@ -164,10 +207,9 @@ std::string error_text(std::string_view error, Language language) {
   const std::size_t shown = std::min(lines.size(), error_lines_shown);
   std::string text =
       "  " +
-      (shown == lines.size()
-           ? error_words.in(language)
-           : filled(error_end_words.in(language),
-                    {std::to_string(shown), std::to_string(lines.size())})) +
+      (shown == lines.size() ? error_words.in(language)
+                             : filled(error_end_words.in(language),
+                                      {std::to_string(shown), std::to_string(lines.size())})) +
       "\n";
   for (std::size_t line = lines.size() - shown; line < lines.size(); ++line) {
     text += "  | " + safe_line(lines[line]) + "\n";
@@ -212,6 +254,35 @@ std::string session_line(std::string_view name, bool passed, bool projects_choic
                          Language language) {
   return (passed ? passed_words : failed_words).in(language) + "  " + std::string(name) +
          (projects_choice ? "  " + projects_choice_words.in(language) : "");
+}
+
+std::string cannot_run_hint(std::string_view program, std::string_view first_bytes,
+                            Language language) {
+  if (first_bytes.starts_with("MZ")) {
+    return windows_program.in(language);
+  }
+  if (first_bytes.starts_with("\x7F"
+                              "ELF")) {
+    return foreign_program.in(language);
+  }
+  if (first_bytes.starts_with("#!")) {
+    return filled(missing_interpreter.in(language),
+                  {safe_line(first_bytes.substr(0, first_bytes.find('\n')))});
+  }
+  const std::string file(program);
+  for (const Source& source : sources) {
+    if (file.ends_with(source.extension)) {
+      const std::string stem = file.substr(0, file.size() - source.extension.size());
+      const std::string name = stem.substr(stem.rfind('/') + 1);
+      std::string hint = source.hint.in(language);
+      for (std::size_t at = hint.find("{}"), count = 0; at != std::string::npos;
+           at = hint.find("{}"), ++count) {
+        hint.replace(at, 2, count == 0 ? file : name);
+      }
+      return hint;
+    }
+  }
+  return filled(script_without_interpreter.in(language), {file});
 }
 
 std::string summary_line(std::size_t passed, std::size_t count, Language language) {

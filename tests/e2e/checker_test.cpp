@@ -413,11 +413,30 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
   std::ofstream(preloads) << R"({"sessions": [{"program": "swapper", "source": "s",
       "environment": {"LD_PRELOAD": "/tmp/x.so"}, "steps": [], "ending": "", "error": "",
       "status": 0}]})";
+  // Learners' programs that the system cannot run, each made executable.
+  const auto executable = [&folder](const std::string& name, std::string_view text) {
+    const std::filesystem::path file = folder / name;
+    std::ofstream(file) << text;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    return file.string();
+  };
+  const std::string python = executable("swap.py", "print('no #! line')\n");
+  const std::string windows = executable("swap.exe", std::string_view("MZ\x90\0", 4));
+  const std::string c_source = (folder / "swap.c").string();
+  std::ofstream(c_source) << "int main(void) { return 0; }\n";
   struct Row {
     std::vector<std::string> arguments;
     std::string said;
   };
   const Row rows[] = {
+      {{"birthyear", python},
+       python + ": cannot be run: a Python source: check it as python3 " + python},
+      {{"birthyear", c_source},
+       c_source + ": cannot be run: a C source: compile it first (cc " + c_source +
+           " -o swap), then check ./swap"},
+      {{"birthyear", windows},
+       windows + ": cannot be run: a Windows program: build it here from its source"},
       {{},
        "the program is missing: one of customers fractions circle twopoints swapper "
        "birthyear guessing minmax"},

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,19 @@ inline constexpr std::size_t most_error_kept = std::size_t{1} << 20U;
 /// From now on, an interrupt (Ctrl-C), a termination or a hang-up ends the programs that this
 /// process runs, whatever they do with the signal, before it ends this process as it would have.
 void stop_children_when_interrupted();
+
+/// A command whose program the system refuses to run: a script without a #! line, a source file,
+/// a program built for another system.
+class CannotStart : public std::runtime_error {
+ public:
+  CannotStart(const std::string& program, int error)
+      : std::runtime_error(program + ": " + std::strerror(error)), program_(program) {}
+
+  [[nodiscard]] const std::string& program() const { return program_; }
+
+ private:
+  std::string program_;
+};
 
 /// Whether a command can be started.
 enum class Startable { yes, not_found, not_executable };

@@ -30,6 +30,11 @@ std::string session_line(std::string_view name, bool passed, bool projects_choic
 std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dialogue,
                            const Limits& limits, Language language);
 
+/// Why `program`, whose file begins with `first_bytes`, cannot be run, and how to check it: as
+/// "a Python source: check it as python3 x.py".
+std::string cannot_run_hint(std::string_view program, std::string_view first_bytes,
+                            Language language);
+
 /// The summary: how many of `count` sessions passed.
 std::string summary_line(std::size_t passed, std::size_t count, Language language);
 
