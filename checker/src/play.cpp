@@ -17,8 +17,8 @@ Verdict departed(Departure departure, std::size_t exchange, std::string_view bef
   const std::string all = std::string(before) + std::string(written.substr(0, same));
   const std::size_t last_line_end = all.rfind('\n');
   verdict.line = 1 + static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
-  verdict.column =
-      1 + (last_line_end == std::string::npos ? all.size() : all.size() - last_line_end - 1);
+  verdict.line_before = all.substr(last_line_end == std::string::npos ? 0 : last_line_end + 1);
+  verdict.column = 1 + verdict.line_before.size();
   return verdict;
 }
 

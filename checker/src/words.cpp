@@ -5,30 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/encoding.hpp"
+#include "checker/difference.hpp"
 
 namespace checker {
 
 namespace {
-
-// A text in each language.
-struct Words {
-  std::string_view english;
-  std::string_view french;
-
-  [[nodiscard]] std::string in(Language language) const {
-    return std::string(language == Language::french ? french : english);
-  }
-};
-
-// `text` with each "{}" replaced, in turn, by the next of `values`.
-std::string filled(std::string text, std::initializer_list<std::string> values) {
-  for (const std::string& value : values) {
-    const std::size_t at = text.find("{}");
-    text.replace(at, 2, value);
-  }
-  return text;
-}
 
 constexpr Words passed_words{"passed", "réussie"};
 constexpr Words failed_words{"FAILED", "ÉCHOUÉE"};
@@ -42,12 +23,6 @@ constexpr Words colon{": ", " : "};  // French sets a space before a colon
 constexpr Words position{"line {}, column {} of the output", "ligne {}, colonne {} de la sortie"};
 constexpr Words expected_words{"expected", "attendu"};
 constexpr Words written_words{"written ", "écrit  "};
-constexpr Words utf8_note{"wrote {} as UTF-8 ({}) where the program writes Windows-1252 {}",
-                          "{} écrit en UTF-8 ({}) là où le programme écrit en Windows-1252 {}"};
-constexpr Words crlf_note{
-    "a \\r before the line end: the program ends its lines with \\n alone",
-    "un \\r avant la fin de ligne : le programme finit ses lignes par \\n seul"};
-constexpr Words missing_line_end{"the line end is missing", "la fin de ligne manque"};
 constexpr Words error_words{"what it wrote on standard error:",
                             "ce qu'il a écrit sur la sortie d'erreur :"};
 constexpr Words error_end_words{
@@ -151,36 +126,6 @@ Words meaning_of(Departure departure) {
   return {"", ""};  // not reached: the switch names every departure
 }
 
-// `byte` in two hexadecimal digits.
-std::string hex(char byte) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  const auto code = static_cast<unsigned char>(byte);
-  return {digits[code / 16U], digits[code % 16U]};
-}
-
-// The note that names a difference no escape shows: a letter in another encoding, a \r before
-// the line end, a missing line end; "" for any other.
-std::string difference_note(std::string_view expected, std::string_view written,
-                            Language language) {
-  if (!expected.empty() && static_cast<unsigned char>(expected.front()) >= 0x80) {
-    const std::string letter = console::windows_1252_to_utf8(expected.substr(0, 1));
-    if (written.starts_with(letter)) {
-      std::string utf8_bytes;
-      for (const char byte : letter) {
-        utf8_bytes += (utf8_bytes.empty() ? "" : " ") + hex(byte);
-      }
-      return filled(utf8_note.in(language), {letter, utf8_bytes, hex(expected.front())});
-    }
-  }
-  if (expected.starts_with('\n') && written.starts_with("\r\n")) {
-    return crlf_note.in(language);
-  }
-  if (expected == "\n" && written.empty()) {
-    return missing_line_end.in(language);
-  }
-  return "";
-}
-
 // `line` as a terminal shows it safely: its control characters as escapes, cut to
 // `error_line_width` bytes.
 std::string safe_line(std::string_view line) {
@@ -218,6 +163,20 @@ std::string error_text(std::string_view error, Language language) {
 }
 
 }  // namespace
+
+std::string hex(char byte) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  const auto code = static_cast<unsigned char>(byte);
+  return {digits[code / 16U], digits[code % 16U]};
+}
+
+std::string filled(std::string text, std::initializer_list<std::string> values) {
+  for (const std::string& value : values) {
+    const std::size_t at = text.find("{}");
+    text.replace(at, 2, value);
+  }
+  return text;
+}
 
 Language language_from_environment() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -321,11 +280,15 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
             filled(position.in(language),
                    {std::to_string(verdict.line), std::to_string(verdict.column)}) +
             "\n";
-    text += "  " + expected_words.in(language) + " " + visible(verdict.expected) + "\n";
-    text += "  " + written_words.in(language) + " " + visible(verdict.written) + "\n";
-    const std::string note = difference_note(verdict.expected, verdict.written, language);
+    text +=
+        "  " + expected_words.in(language) + " " + shown_bytes(verdict.expected, language) + "\n";
+    text += "  " + written_words.in(language) + " " + shown_bytes(verdict.written, language) + "\n";
+    const std::string note = difference_note(verdict, language);
     if (!note.empty()) {
       text += "  " + note + "\n";
+    }
+    if (verdict.departure == Departure::differs) {
+      text += difference_lines(verdict, language);
     }
   }
   return text + error_text(verdict.error_output, language);

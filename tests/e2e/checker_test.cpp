@@ -66,8 +66,13 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
   const auto verdict = [](Departure departure, std::size_t exchange, std::string expected,
                           std::string written, std::size_t line, std::size_t column,
                           int status = 0) {
-    return checker::Verdict{departure, exchange, std::move(expected), std::move(written), line,
-                            column,    status};
+    return checker::Verdict{.departure = departure,
+                            .exchange = exchange,
+                            .expected = std::move(expected),
+                            .written = std::move(written),
+                            .line = line,
+                            .column = column,
+                            .status = status};
   };
   // `verdict`, with what the program wrote on standard error.
   const auto with_error = [](checker::Verdict failed, std::string error) {
@@ -198,28 +203,6 @@ TEST(Checker, StopsAFloodOfOutput) {
   EXPECT_LE(got.written.size(), limits.most_output + 65536);
 }
 
-// What no escape would show is named: a letter in another encoding, a \r, a missing line end.
-TEST(Checker, SaysWhatCannotBeSeen) {
-  EXPECT_EQ(checker::visible("a b\t\r\n\"\\\xE0\x01"), R"("a b\t\r\n\"\\\xE0\x01")");
-  const sessions::Dialogue dialogue{{{"Entrez\n", "3 7\n"}}, "Fin"};
-  struct Row {
-    checker::Verdict verdict;
-    const char* note;
-  };
-  const Row rows[] = {
-      {{Departure::differs, 0, "\xE0 x\n", "\xC3\xA0 x\n", 1, 8},
-       "wrote \xC3\xA0 as UTF-8 (C3 A0) where the program writes Windows-1252 E0"},
-      {{Departure::differs, 0, "\n", "\r\n", 1, 7},
-       "a \\r before the line end: the program ends its lines with \\n alone"},
-      {{Departure::differs, 1, "\n", "", 1, 4}, "the line end is missing"},
-  };
-  for (const Row& row : rows) {
-    const std::string text =
-        checker::departure_text(row.verdict, dialogue, limits, checker::Language::english);
-    EXPECT_NE(text.find(row.note), std::string::npos) << text;
-  }
-}
-
 // An interrupt (Ctrl-C) stops the checker and the program it runs, even one that ignores it.
 TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   if (programs::emulated()) {
@@ -260,8 +243,9 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   }
 }
 
-// The README's sample of ./check: the C program it shows, compiled, gets from the checker the
-// very lines that the README shows below it, but for the README's line numbers.
+// The README's samples of ./check: the C program it shows, compiled, gets from the checker the
+// very lines that the README shows below it, but for the README's line numbers; and so does the
+// faulty program whose difference it shows.
 TEST(Checker, WritesWhatTheReadmeShows) {
   if (programs::emulated()) {
     GTEST_SKIP() << "the checker runs this build's own programs, which an emulator runs";
@@ -298,6 +282,15 @@ TEST(Checker, WritesWhatTheReadmeShows) {
   };
   EXPECT_EQ(any_line(checked.out), any_line(shown));
   EXPECT_EQ(checked.status, 1);
+
+  // The README's sample of a difference: the first verdict on a trailing space.
+  const std::string difference = block_after("```\nFAILED  README.md:");
+  ASSERT_NE(difference, "");
+  const auto trailing_space = checker::run_program(
+      {CHECK_PATH, "birthyear", FAULTY_PROGRAM_PATH, "trailing-space"}, options);
+  const std::string first_verdict =
+      trailing_space.out.substr(0, trailing_space.out.find("FAILED", 1));
+  EXPECT_EQ(any_line(first_verdict), any_line("FAILED  README.md:" + difference));
 }
 
 // ./check's command line, through the checker itself: its status, its words in both languages.

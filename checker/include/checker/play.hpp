@@ -47,6 +47,7 @@ struct Verdict {
   std::string written = {};   // the program's bytes from there
   std::size_t line = 1;       // where they differ in the whole output, counted from 1
   std::size_t column = 1;
+  std::string line_before = {};   // that line's bytes before the difference, the same in both
   int status = 0;                 // the exit status, or the signal's number
   std::string error_output = {};  // what the program wrote on standard error, when it failed
 

@@ -3,6 +3,7 @@
 // The checker's words, in English or in French: a session passed or failed, and where a program
 // departed from a session, with what cannot be seen made visible.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,22 @@
 namespace checker {
 
 enum class Language { english, french };
+
+/// A text in each language.
+struct Words {
+  std::string_view english;
+  std::string_view french;
+
+  [[nodiscard]] std::string in(Language language) const {
+    return std::string(language == Language::french ? french : english);
+  }
+};
+
+/// `text` with each "{}" replaced, in turn, by the next of `values`.
+std::string filled(std::string text, std::initializer_list<std::string> values);
+
+/// `byte` in two hexadecimal digits.
+std::string hex(char byte);
 
 /// French where the locale's language is French (LC_ALL, then LC_MESSAGES, then LANG, as the C
 /// library chooses), English otherwise.
