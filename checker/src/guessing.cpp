@@ -107,8 +107,9 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
                                   reference_run(reference(secret), entries).out.ends_with(latest);
       }
       const bool short_of_it = expected.starts_with(written) && !ended;
+      const Departure waited = program.waits_for_input() ? Departure::waits : Departure::silent;
       const Departure departure = fits_a_secret_ruled_out ? Departure::inconsistent
-                                  : short_of_it           ? Departure::silent
+                                  : short_of_it           ? waited
                                                           : Departure::differs;
       return game(closest, departed(departure, entries.size(), "", expected, written));
     }

@@ -35,26 +35,62 @@ Verdict ended(Conversation& program, const Limits& limits, std::size_t exchange,
   return verdict;
 }
 
-// What `exchange` shows did not come whole within the limit: the program stopped short after
-// `got`. Types the exchange's line anyway: if the rest then comes, the program had kept it
-// unflushed while it waited for the line.
+// What the dialogue shows from `exchange` on: its text, each later one's, and the ending.
+std::string shown_from(const sessions::Dialogue& dialogue, std::size_t exchange) {
+  std::string shown;
+  for (std::size_t later = exchange; later < dialogue.exchanges.size(); ++later) {
+    shown += dialogue.exchanges[later].shown;
+  }
+  return shown + dialogue.ending;
+}
+
+// What `exchange` shows did not come whole: the program stopped short after `got`. Finds out
+// why, as far as can be seen from outside, trying in turn what would bring the rest:
+// - it is on standard error: the prompt was written there;
+// - it comes once the exchange's line is typed, or once all the session's lines are: the
+//   program held it unflushed while it read (or wrote it only after reading);
+// - it comes once the input ends: the program reads its input to the end before answering;
+// - nothing brings it: the program waits for input that the session does not type (where it is
+//   seen asleep in a read), or it hangs.
 Verdict stopped_short(Conversation& program, const Limits& limits,
                       const sessions::Dialogue& dialogue, std::size_t exchange,
                       std::string_view before, std::string_view got) {
-  const bool ending = exchange == dialogue.exchanges.size();
-  const std::string& shown = ending ? dialogue.ending : dialogue.exchanges[exchange].shown;
+  const std::size_t count = dialogue.exchanges.size();
+  const std::string& shown =
+      exchange == count ? dialogue.ending : dialogue.exchanges[exchange].shown;
   if (program.output_ended()) {
     return ended(program, limits, exchange, before, shown, got);
   }
-  if (!ending) {
-    program.send(dialogue.exchanges[exchange].typed);
-    const std::string rest = shown.substr(got.size());
-    if (program.read_exactly(rest, limits.answer, Conversation::Until::enough_or_waiting)
-            .starts_with(rest)) {
-      return departed(Departure::late, exchange, before, shown, got);
+  const auto because = [&](Departure departure) {
+    return departed(departure, exchange, before, shown, got);
+  };
+  const std::string rest = shown.substr(got.size());
+  if (program.error_output().find(rest) != std::string::npos) {
+    return because(Departure::on_error);
+  }
+  const std::string all_rest = shown_from(dialogue, exchange).substr(got.size());
+  std::string came;  // what comes from now on
+  const auto rest_comes = [&] {
+    if (all_rest.starts_with(came)) {
+      came += program.read_exactly(all_rest.substr(came.size()), limits.answer,
+                                   Conversation::Until::enough_or_waiting);
+    }
+    return came.starts_with(rest);
+  };
+  for (std::size_t typed = exchange; typed < count; ++typed) {
+    program.send(dialogue.exchanges[typed].typed);
+    if (rest_comes()) {
+      return because(Departure::late);
     }
   }
-  return departed(Departure::silent, exchange, before, shown, got);
+  const bool waiting = program.waits_for_input();
+  if (!dialogue.input_ends) {
+    program.end_input();
+    if (rest_comes()) {
+      return because(Departure::reads_to_end);
+    }
+  }
+  return because(waiting ? Departure::waits : Departure::silent);
 }
 
 }  // namespace

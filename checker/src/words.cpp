@@ -85,16 +85,29 @@ Words meaning_of(Departure departure) {
       return {
           "what the program shows here came only once the line was typed: it waited for "
           "input before flushing its output (a terminal shows it anyway; a grader, through "
-          "pipes, does not)",
+          "pipes, does not), or it writes this only after reading",
           "ce que le programme affiche ici n'est venu qu'une fois la ligne saisie : il "
           "attendait la saisie sans avoir vidé sa sortie (un terminal l'affiche quand même ; "
-          "un correcteur, par des tubes, non)"};
+          "un correcteur, par des tubes, non), ou il ne l'écrit qu'après la lecture"};
     case Departure::early:
       return {"the program wrote this before the line it answers was typed",
               "le programme a écrit ceci avant la saisie de la ligne à laquelle il répond"};
     case Departure::after_end:
       return {"the program wrote this after the end of what it should write",
               "le programme a écrit ceci après la fin de ce qu'il doit écrire"};
+    case Departure::on_error:
+      return {"what the program shows here went to its standard error, not its standard output",
+              "ce que le programme affiche ici est allé sur sa sortie d'erreur, pas sur sa sortie "
+              "standard"};
+    case Departure::reads_to_end:
+      return {
+          "the program answered only once its input ended: it reads all its input before "
+          "answering, where a grader types a line and waits for what it shows",
+          "le programme n'a répondu qu'une fois sa saisie terminée : il lit toute sa saisie "
+          "avant de répondre, là où un correcteur saisit une ligne et attend ce qu'il affiche"};
+    case Departure::waits:
+      return {"the program waits for input that the session does not type",
+              "le programme attend une saisie que la session ne fait pas"};
     case Departure::silent:
       return {
           "the program wrote nothing more within {} ms and did not end: it waits for input "

@@ -54,6 +54,7 @@ std::pair<std::string, std::string> from_first_difference(std::string_view expec
 TEST(Checker, NamesTheFirstDepartureOfEachFault) {
   const sessions::Dialogue birthyear = programs::sample_dialogue("birthyear");
   const sessions::Dialogue swapper = programs::sample_dialogue("swapper");
+  const sessions::Dialogue minmax = programs::sample_dialogue("minmax");
   const sessions::Learnt far_apart = sessions::learn(
       std::vector<std::string>{expected::twopoints_far_apart}, programs::reference("twopoints"));
   ASSERT_EQ(far_apart.difference, "");
@@ -95,6 +96,7 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
       {"early", birthyear,
        verdict(Departure::early, 0, "", expected::birthyear_answer_label, 2, 1)},
       {"hang", birthyear, verdict(Departure::silent, 1, answer, "", 2, 1)},
+      {"reads-twice", birthyear, verdict(Departure::waits, 1, answer, "", 2, 1)},
       {"crash", birthyear, verdict(Departure::signal, 1, answer, "", 2, 1, SIGABRT)},
       {"status", birthyear, verdict(Departure::status, 1, "", "", 1, 1, 3)},
       {"debug-line", birthyear, {}},
@@ -107,6 +109,14 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
       {"utf8", swapper,
        after_shared(Departure::differs, 0, expected::swapper_prompt,
                     expected::swapper_prompt_in_utf8, 1, 20)},
+      {"minmax", minmax, {}},
+      {"minmax-missing-flush", minmax,
+       verdict(Departure::late, 0, expected::minmax_prompt(0), "", 1, 1)},
+      {"minmax-prompt-on-stderr", minmax,
+       with_error(verdict(Departure::on_error, 0, expected::minmax_prompt(0), "", 1, 1),
+                  expected::minmax_prompt(0))},
+      {"minmax-reads-to-end", minmax,
+       verdict(Departure::reads_to_end, 1, expected::minmax_prompt(1), "", 2, 1)},
       {"two-exponent-digits", far_apart.dialogue,
        verdict(Departure::differs, 1, "010", "10", 3, 4)},
   };

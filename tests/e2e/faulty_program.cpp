@@ -1,13 +1,16 @@
-// A learner's version of birthyear, swapper, twopoints or guessing, written with the C library's
-// stdio as a learner would, with the one fault that its argument names, for the checker's tests:
+// A learner's version of birthyear, swapper, twopoints, minmax or guessing, written with the C
+// library's stdio as a learner would, with the one fault that its argument names, for the checker's
+// tests:
 //   faulty_program <fault>
 //   faulty_program ignores-interrupts <file that gets its process id>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -101,6 +104,9 @@ int birthyear(std::string_view fault) {
     }
   }
   const int age = read_integer();
+  if (fault == "reads-twice") {  // a line more than the exercise types
+    read_integer();
+  }
   if (fault == "crash") {
     std::abort();
   }
@@ -124,6 +130,43 @@ int birthyear(std::string_view fault) {
     ::pause();
   }
   return fault == "status" ? 3 : 0;
+}
+
+// minmax as the exercise has it, or with `fault`: "minmax-missing-flush" leaves each prompt in
+// stdio's buffer, "minmax-prompt-on-stderr" writes the prompts on standard error, and
+// "minmax-reads-to-end" reads its whole input before it answers the first number.
+int minmax(std::string_view fault) {
+  constexpr int count = 10;
+  std::string input;
+  if (fault == "minmax-reads-to-end") {
+    write(expected::minmax_prompt(0));
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+      input += static_cast<char>(c);
+    }
+  }
+  std::istringstream numbers(input);
+  int most = 0;
+  int least = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string prompt = expected::minmax_prompt(i);
+    if (fault == "minmax-missing-flush") {
+      static_cast<void>(std::fputs(prompt.c_str(), stdout));
+    } else if (fault == "minmax-prompt-on-stderr") {
+      static_cast<void>(std::fputs(prompt.c_str(), stderr));
+    } else if (fault != "minmax-reads-to-end" || i > 0) {
+      write(prompt);
+    }
+    int number = 0;
+    if (fault == "minmax-reads-to-end") {
+      numbers >> number;
+    } else {
+      number = read_integer();
+    }
+    most = i == 0 ? number : std::max(most, number);
+    least = i == 0 ? number : std::min(least, number);
+  }
+  write("Max :" + std::to_string(most) + "\nMin :" + std::to_string(least) + "\n");
+  return 0;
 }
 
 }  // namespace
@@ -166,6 +209,9 @@ int main(int argc, char** argv) {
   }
   if (fault.starts_with("guessing")) {
     return guessing(fault);
+  }
+  if (fault.starts_with("minmax")) {
+    return minmax(fault);
   }
   return birthyear(fault);
 }

@@ -27,9 +27,12 @@ struct Limits {
 enum class Departure {
   none,
   differs,        // it writes other bytes than the dialogue's
-  late,           // what it shows before a read arrives only once the line is typed: no flush
+  late,           // what it shows before a read comes only once lines are typed: no flush
   early,          // it writes before the line it answers is typed
   after_end,      // it writes more after the dialogue's ending
+  on_error,       // what it shows before a read went to standard error
+  reads_to_end,   // it answers only once its input ends: it reads it all before answering
+  waits,          // it waits for input that the session does not type, seen asleep in a read
   silent,         // it writes nothing more within the limit, and does not end: it waits or hangs
   ended_early,    // it ends before the dialogue does
   error_differs,  // its standard error is not the dialogue's
