@@ -22,6 +22,7 @@ namespace {
 struct Played {
   sessions::Recorded recorded;
   bool projects_choice = false;
+  Words needs = {};  // what the exercise's C++ gives that the session needs, said if it fails
 };
 
 // The lines a case types as a session's name: "typed "3 5"", and the settings it runs with.
@@ -95,7 +96,8 @@ class Check {
       const sessions::Dialogue& dialogue = session.recorded.dialogue;
       const Verdict verdict =
           play(command, dialogue, environment_for(session.recorded.environment), options_.limits);
-      add(outcome(session.recorded.source, session.projects_choice, verdict, dialogue));
+      add(outcome(session.recorded.source, session.projects_choice, verdict, dialogue,
+                  session.needs));
     }
     if (options_.random_count > 0) {
       add(random_outcome(command));
@@ -150,7 +152,8 @@ class Check {
       }
       all.push_back(
           {{options_.program, typed_name(played), played.environment, std::move(learnt.dialogue)},
-           played.projects_choice});
+           played.projects_choice,
+           played.needs});
     }
     return all;
   }
@@ -260,9 +263,14 @@ class Check {
 
   // The outcome of session `name`, which `verdict` judges.
   [[nodiscard]] Outcome outcome(std::string name, bool projects_choice, const Verdict& verdict,
-                                const sessions::Dialogue& dialogue) const {
-    return {std::move(name), projects_choice, verdict.passed(),
-            verdict.passed() ? "" : departure_text(verdict, dialogue, options_.limits, language_)};
+                                const sessions::Dialogue& dialogue, const Words& needs = {}) const {
+    if (verdict.passed()) {
+      return {std::move(name), projects_choice, true, ""};
+    }
+    const std::string note = needs.in(language_);
+    return {std::move(name), projects_choice, false,
+            departure_text(verdict, dialogue, options_.limits, language_) +
+                (note.empty() ? "" : "  " + note + "\n")};
   }
 
   // Takes `outcome` in, its line written at once in text.

@@ -376,6 +376,15 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   EXPECT_NE(nothing.err.find("holds no session to play"), std::string::npos) << nothing.err;
   std::filesystem::remove(file);
 
+  // A case that the exercise's C++ passes, and other idioms may not, says so when it fails.
+  const auto whole_line = check_with({"birthyear", FAULTY_PROGRAM_PATH, "whole-line"});
+  EXPECT_NE(whole_line.out.find("FAILED  typed \"12abc\"\n"), std::string::npos) << whole_line.out;
+  EXPECT_NE(whole_line.out.find("  | ValueError: invalid literal for int()\n  this case types "
+                                "letters after the number: the exercise's C++ (cin >>) reads "
+                                "the number and leaves them"),
+            std::string::npos)
+      << whole_line.out;
+
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
   const auto failed_in_french =

@@ -4,6 +4,7 @@
 //   faulty_program <fault>
 //   faulty_program ignores-interrupts <file that gets its process id>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +35,22 @@ int read_integer() {
     std::exit(1);
   }
   return value;
+}
+
+// A line read whole as an integer, as Python's int(input()) reads it: anything after its digits
+// but the line end ends the program.
+int read_whole_line_as_integer() {
+  std::array<char, 64> line{};  // NOLINT(*-magic-numbers)
+  if (std::fgets(line.data(), line.size(), stdin) == nullptr) {
+    std::exit(1);
+  }
+  char* end = nullptr;
+  const long value = std::strtol(line.data(), &end, 10);  // NOLINT(*-magic-numbers)
+  if (end == line.data() || (*end != '\n' && *end != '\0')) {
+    static_cast<void>(std::fputs("ValueError: invalid literal for int()\n", stderr));
+    std::exit(1);
+  }
+  return static_cast<int>(value);
 }
 
 // guessing as the exercise has it, against the secret 30, or with `fault`: "guessing-redraws"
@@ -103,7 +120,7 @@ int birthyear(std::string_view fault) {
       static_cast<void>(std::fprintf(stderr, "%s\n", line.c_str()));
     }
   }
-  const int age = read_integer();
+  const int age = fault == "whole-line" ? read_whole_line_as_integer() : read_integer();
   if (fault == "reads-twice") {  // a line more than the exercise types
     read_integer();
   }

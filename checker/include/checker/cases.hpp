@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/words.hpp"
+
 namespace checker {
 
 struct Case {
   std::vector<std::string> lines;             // typed in turn, each where the program waits
   std::vector<std::string> environment = {};  // NAME=VALUE settings the program runs with
   bool projects_choice = false;               // played only with --strict
+  Words needs = {};  // what the exercise's C++ gives that other idioms may not, said on failure
 };
 
 /// `program`'s cases, in the order they are played.
