@@ -124,7 +124,9 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
     entries.push_back(next_entry(possible, entries, beyond_after_too_small));
     program.send(entries.back() + "\n");
   }
-  return game(possible.front(), judged_end(program, limits, entries.size(), "", 0));
+  return game(
+      possible.front(),
+      judged_end(program, std::chrono::steady_clock::now() + limits.answer, entries.size(), "", 0));
 }
 
 }  // namespace checker

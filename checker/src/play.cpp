@@ -24,6 +24,13 @@ Verdict departed(Departure departure, std::size_t exchange, std::string_view bef
 
 namespace {
 
+// The time left until `deadline`, none once it has passed.
+std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline) {
+  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now()),
+                  std::chrono::milliseconds{0});
+}
+
 // The verdict on a program that has ended, or left its output, where `expected` was still to
 // come after `written`.
 Verdict ended(Conversation& program, const Limits& limits, std::size_t exchange,
@@ -95,9 +102,9 @@ Verdict stopped_short(Conversation& program, const Limits& limits,
 
 }  // namespace
 
-Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exchanges,
-                   std::string_view error, int status) {
-  const RunResult result = program.wait(limits.answer);
+Verdict judged_end(Conversation& program, std::chrono::steady_clock::time_point deadline,
+                   std::size_t exchanges, std::string_view error, int status) {
+  const RunResult result = program.wait(time_left(deadline));
   if (result.timed_out) {
     return {.departure = Departure::does_not_end, .exchange = exchanges};
   }
@@ -133,11 +140,14 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
                  : departed(Departure::differs, exchange, output, shown, got);
     }
     output += shown;
+    // Once the ending has come, the program has the time to answer once more to end, whether
+    // it writes more meanwhile or not.
+    const auto end_by = std::chrono::steady_clock::now() + limits.answer;
     // What came with it, or comes before the line is typed, or after the ending.
     std::string more = got.substr(shown.size());
     if (more.empty()) {
       more = exchange < count ? program.read_until_waiting(limits.quiet, limits.most_output)
-                              : program.read_for(limits.answer, limits.most_output);
+                              : program.read_for(time_left(end_by), limits.most_output);
     }
     if (!more.empty()) {
       return departed(exchange < count ? Departure::early : Departure::after_end, exchange, output,
@@ -145,9 +155,11 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
     }
     if (exchange < count) {
       program.send(dialogue.exchanges[exchange].typed);
+    } else {
+      return judged_end(program, end_by, count, dialogue.error, dialogue.status());
     }
   }
-  return judged_end(program, limits, count, dialogue.error, dialogue.status());
+  return {};  // not reached: the ending ends the loop
 }
 
 }  // namespace

@@ -99,8 +99,9 @@ RunResult Conversation::finish(std::chrono::milliseconds timeout) {
 }
 
 RunResult Conversation::wait(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
   std::string out = read_until_enough([](std::string_view) { return false; }, timeout);
-  RunResult result = child_->end(timeout);
+  RunResult result = child_->end(remaining(deadline));
   result.out = std::move(out);
   return result;
 }

@@ -68,10 +68,10 @@ Verdict play(const Command& command, const sessions::Dialogue& dialogue,
              const Environment& environment, const Limits& limits = {});
 
 /// The verdict on how `program` ends, once it has written all it should after `exchanges`
-/// exchanges: within the limit, by itself, with status `status`, and with standard error
-/// `error` where that is not empty: a program may write what it likes there otherwise, as a
-/// learner's debugging lines, which are not the exercise's output.
-Verdict judged_end(Conversation& program, const Limits& limits, std::size_t exchanges,
-                   std::string_view error, int status);
+/// exchanges: by itself before `deadline`, with status `status`, and with standard error `error`
+/// where that is not empty: a program may write what it likes there otherwise, as a learner's
+/// debugging lines, which are not the exercise's output.
+Verdict judged_end(Conversation& program, std::chrono::steady_clock::time_point deadline,
+                   std::size_t exchanges, std::string_view error, int status);
 
 }  // namespace checker

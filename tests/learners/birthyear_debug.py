@@ -1,0 +1,8 @@
+import re
+import sys
+
+print("Quel est ton age bro", flush=True)
+line = sys.stdin.readline()
+print("debug: read", repr(line), file=sys.stderr)
+age = int(re.match(r"\s*([+-]?\d+)", line).group(1))
+print("Tu es nee en :%d" % ((2017 - age + 2**31) % 2**32 - 2**31), end="")
