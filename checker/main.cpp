@@ -89,7 +89,7 @@ void refuse_what_does_not_apply(const checker::Options& options) {
        {std::pair{"--strict", options.strict}, {"--random", options.random_count > 0}}) {
     if (given && guessing) {
       throw Misuse(std::string(option) +
-                   ": guessing is played as one game, whatever the program's secret, which " +
+                   ": guessing is played in games against the program's own secret, which " +
                    option + " does not change");
     }
   }

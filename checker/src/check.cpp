@@ -18,6 +18,14 @@ namespace checker {
 
 namespace {
 
+// How many games of guessing are played at most, until one sees each kind of answer: a game
+// that ends at once (its secret the first number tried) sees few.
+constexpr int most_guessing_games = 4;
+
+constexpr Words game_words{"game {} against the program's own secret",
+                           "partie {} contre le secret du programme"};
+constexpr Words typed_words{"typed", "saisi"};
+
 // A session to play, and whether it is this project's choice.
 struct Played {
   sessions::Recorded recorded;
@@ -84,7 +92,7 @@ class Check {
   // Plays every session with `command`, which can be started.
   int check(const Command& command) {
     if (!options_.sessions_file && sessions::secret_of(options_.program)) {
-      add(guessing_outcome(command));
+      add_guessing_games(command);
       return finish();
     }
     const std::optional<std::vector<Played>> played =
@@ -244,21 +252,30 @@ class Check {
     return {std::to_string(options_.random_count) + " random dialogues" + of_seed};
   }
 
-  // guessing, played as one game whatever the program's secret.
-  [[nodiscard]] Outcome guessing_outcome(const Command& command) const {
-    const GuessingGame game =
-        play_guessing(command, environment_for({}), options_.limits, [this](int secret) {
-          return reference({"LD_PRELOAD=" + references_.fixed_secret,
-                            "GUESSING_SECRET=" + std::to_string(secret)});
-        });
-    std::string name = "a game against the program's own secret";
-    if (game.verdict.passed()) {
-      name += ", " + std::to_string(*game.secret) + ", typed";
+  // guessing, played whatever the program's secret, game after game until one has seen each
+  // kind of answer (or `most_guessing_games` have been played), or one fails.
+  void add_guessing_games(const Command& command) {
+    for (int number = 1; number <= most_guessing_games; ++number) {
+      const GuessingGame game = play_guessing(
+          command, environment_for({}), options_.limits,
+          [this](int secret) {
+            return reference({"LD_PRELOAD=" + references_.fixed_secret,
+                              "GUESSING_SECRET=" + std::to_string(secret)});
+          },
+          number);
+      std::string name = filled(game_words.in(language_), {std::to_string(number)});
+      if (game.verdict.passed()) {
+        name += ", " + std::to_string(*game.secret);
+      }
+      name += ", " + typed_words.in(language_);
       for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
         name += " " + visible(exchange.typed.substr(0, exchange.typed.size() - 1));
       }
+      add(outcome(name, false, game.verdict, game.dialogue));
+      if (!game.verdict.passed() || saw_every_answer(game)) {
+        return;
+      }
     }
-    return outcome(name, false, game.verdict, game.dialogue);
   }
 
   // The outcome of session `name`, which `verdict` judges.

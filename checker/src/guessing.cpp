@@ -1,6 +1,7 @@
 #include "checker/guessing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,13 +28,20 @@ RunResult reference_run(const sessions::Reference& reference,
   return run_program(reference.command, options);
 }
 
-// The next entry: a number outside the range first, 150 at once after the first too-small text,
-// then the middle of the secrets still possible; 0 only after 1 was too big, 100 only after 99
-// was too small, where the exercise lets them win.
+// The first number tried in each game, after the refused one: a game whose secret it is ends at
+// once, and the next tries elsewhere.
+constexpr std::array first_tries{50, 25, 75, 12};
+
+// The next entry: a number outside the range first, then the game's first try, 150 at once after
+// the first too-small text, then the middle of the secrets still possible; 0 only after 1 was
+// too big, 100 only after 99 was too small, where the exercise lets them win.
 std::string next_entry(const std::vector<int>& possible, const std::vector<std::string>& entries,
-                       bool& beyond_after_too_small) {
+                       int game, bool& beyond_after_too_small) {
   if (entries.empty()) {
     return beyond;
+  }
+  if (entries.size() == 1) {
+    return std::to_string(first_tries.at(static_cast<std::size_t>(game - 1) % first_tries.size()));
   }
   const std::string& last = entries.back();
   if (possible.size() == 1) {
@@ -61,11 +69,39 @@ std::size_t common_length(std::string_view a, std::string_view b) {
                                   a.begin());
 }
 
+// Whether `expected` and `written`, from where they part, differ only in the number that
+// stands there: the count of tries, the only number that guessing writes.
+bool only_the_count_differs(std::string_view expected, std::string_view written) {
+  constexpr std::string_view digits = "0123456789";
+  const auto after_number = [digits](std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(digits), text.size()));
+  };
+  return !expected.empty() && !written.empty() && digits.find(expected.front()) != digits.npos &&
+         digits.find(written.front()) != digits.npos &&
+         after_number(expected) == after_number(written);
+}
+
 }  // namespace
+
+bool saw_every_answer(const GuessingGame& game) {
+  if (!game.secret) {
+    return false;
+  }
+  bool too_small = false;
+  bool too_big = false;
+  for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
+    const int entry = std::stoi(exchange.typed);
+    const bool accepted = entry >= lowest_accepted && entry <= highest_accepted;
+    too_small = too_small || (accepted && entry < *game.secret);
+    too_big = too_big || (accepted && entry > *game.secret);
+  }
+  return too_small && too_big;
+}
 
 GuessingGame play_guessing(const Command& command, const Environment& environment,
                            const Limits& limits,
-                           const std::function<sessions::Reference(int secret)>& reference) {
+                           const std::function<sessions::Reference(int secret)>& reference,
+                           int number) {
   Conversation program(command, environment);
   std::vector<int> possible(highest_secret - lowest_secret + 1);
   std::iota(possible.begin(), possible.end(), lowest_secret);
@@ -100,6 +136,11 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
         return game(closest, {.departure = ended ? Departure::ended_early : Departure::does_not_end,
                               .exchange = entries.size()});
       }
+      Verdict difference = departed(Departure::differs, entries.size(), "", expected, written);
+      if (only_the_count_differs(difference.expected, difference.written)) {
+        difference.departure = Departure::wrong_count;
+        return game(closest, difference);
+      }
       // The latest answer is one that the game gives, but for a secret already ruled out.
       bool fits_a_secret_ruled_out = false;
       for (int secret = lowest_secret; secret <= highest_secret && !latest.empty(); ++secret) {
@@ -121,7 +162,7 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
       return game(possible.front(),
                   {.departure = Departure::does_not_end, .exchange = entries.size()});
     }
-    entries.push_back(next_entry(possible, entries, beyond_after_too_small));
+    entries.push_back(next_entry(possible, entries, number, beyond_after_too_small));
     program.send(entries.back() + "\n");
   }
   return game(

@@ -131,10 +131,12 @@ Words meaning_of(Departure departure) {
     case Departure::inconsistent:
       return {
           "the program's answers fit no secret: this one fits only secrets that its earlier "
-          "answers ruled out (too small, then too big, for the same number)",
+          "answers ruled out",
           "les réponses du programme ne vont avec aucun secret : celle-ci ne va qu'avec des "
-          "secrets que ses réponses précédentes ont exclus (trop petit, puis trop grand, pour "
-          "le même nombre)"};
+          "secrets que ses réponses précédentes ont exclus"};
+    case Departure::wrong_count:
+      return {"the program counts the tries otherwise than the exercise, for the same entries",
+              "le programme compte les coups autrement que l'exercice, pour les mêmes saisies"};
   }
   return {"", ""};  // not reached: the switch names every departure
 }
@@ -300,7 +302,7 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
     if (!note.empty()) {
       text += "  " + note + "\n";
     }
-    if (verdict.departure == Departure::differs) {
+    if (!verdict.expected.empty() && !verdict.written.empty()) {
       text += difference_lines(verdict, language);
     }
   }

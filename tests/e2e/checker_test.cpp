@@ -151,8 +151,13 @@ TEST(Checker, PlaysGuessingWhateverItsSecret) {
   const Row rows[] = {
       {"guessing", Departure::none, "", ""},
       {"guessing-redraws", Departure::inconsistent, expected::too_big, expected::too_small},
-      {"guessing-counts-refusals", Departure::differs, expected::success(8), expected::success(9)},
+      {"guessing-counts-refusals", Departure::wrong_count, expected::success(8),
+       expected::success(9)},
       {"guessing-does-not-end", Departure::does_not_end, "", ""},
+      // 150 refused after "Trop petit !" fits only the secrets below the number that was too
+      // small: those that two too-big answers would leave.
+      {"guessing-refuses-150-after-too-small", Departure::inconsistent, expected::too_big,
+       expected::refusal},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fault);
@@ -376,6 +381,24 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
   EXPECT_NE(nothing.err.find("holds no session to play"), std::string::npos) << nothing.err;
   std::filesystem::remove(file);
 
+  // guessing is played game after game until one sees each answer: a secret that the first try
+  // finds shows none, and the next game tries elsewhere first.
+  if (programs::secret_can_be_chosen()) {
+    const auto at_50 = check_with({"guessing", FAULTY_PROGRAM_PATH, "guessing-at-50"});
+    EXPECT_EQ(at_50.status, 0) << at_50.out;
+    EXPECT_NE(at_50.out.find("passed  game 1 against the program's own secret, 50, typed \"150\" "
+                             "\"50\"\npassed  game 2 against the program's own secret, 50, typed "
+                             "\"150\" \"25\" \"150\""),
+              std::string::npos)
+        << at_50.out;
+    const auto misspelt = check_with({"guessing", FAULTY_PROGRAM_PATH, "guessing-misspelt-at-50"});
+    EXPECT_EQ(misspelt.status, 1) << misspelt.out;
+    EXPECT_NE(misspelt.out.find("FAILED  game 2 against the program's own secret, typed \"150\" "
+                                "\"25\" \"150\"\n"),
+              std::string::npos)
+        << misspelt.out;
+  }
+
   // A case that the exercise's C++ passes, and other idioms may not, says so when it fails.
   const auto whole_line = check_with({"birthyear", FAULTY_PROGRAM_PATH, "whole-line"});
   EXPECT_NE(whole_line.out.find("FAILED  typed \"12abc\"\n"), std::string::npos) << whole_line.out;
@@ -465,10 +488,10 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
       {{"--random", "5", "customers", reference},
        "--random: customers reads no numbers that could be drawn"},
       {{"--strict", "guessing", reference},
-       "--strict: guessing is played as one game, whatever the program's secret, which "
+       "--strict: guessing is played in games against the program's own secret, which "
        "--strict does not change"},
       {{"--random", "3", "guessing", reference},
-       "--random: guessing is played as one game, whatever the program's secret, which "
+       "--random: guessing is played in games against the program's own secret, which "
        "--random does not change"},
       {{"--strict", "--sessions", typed, reference}, "--strict excludes --sessions"},
       {{"--export", "vpl", "--timeout", "5", "birthyear"}, "--timeout excludes --export"},

@@ -53,11 +53,14 @@ int read_whole_line_as_integer() {
   return static_cast<int>(value);
 }
 
-// guessing as the exercise has it, against the secret 30, or with `fault`: "guessing-redraws"
-// draws another secret after each answer, "guessing-counts-refusals" counts refused entries,
-// "guessing-does-not-end" closes its output once won, as if it ended, but goes on.
+// guessing as the exercise has it, against the secret 30 (50 where `fault` ends with "at-50"), or
+// with `fault`: "guessing-redraws" draws another secret after each answer,
+// "guessing-counts-refusals" counts refused entries, "guessing-does-not-end" closes its output
+// once won, as if it ended, but goes on, "guessing-refuses-150-after-too-small" checks each entry
+// before comparing it, where the exercise compares the one typed after "Trop petit !" at once,
+// and "guessing-misspelt-at-50" writes "Trop grand!" without its space.
 int guessing(std::string_view fault) {
-  int secret = 30;  // NOLINT(*-magic-numbers)
+  int secret = fault.ends_with("at-50") ? 50 : 30;  // NOLINT(*-magic-numbers)
   const auto redraw = [&secret, fault] {
     if (fault == "guessing-redraws") {
       secret = (secret * 37 + 11) % 101;  // NOLINT(*-magic-numbers)
@@ -77,9 +80,13 @@ int guessing(std::string_view fault) {
       entry = read_integer();
       ++count;
       redraw();
+      if (fault == "guessing-refuses-150-after-too-small") {
+        continue;
+      }
     }
     if (entry > secret) {
-      write(expected::too_big);
+      write(fault == "guessing-misspelt-at-50" ? "Trop grand! Re-essayer : \n\n"
+                                               : expected::too_big);
       entry = read_integer();
       ++count;
       redraw();

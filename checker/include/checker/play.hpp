@@ -40,6 +40,7 @@ enum class Departure {
   signal,         // a signal kills it
   does_not_end,   // it has written its ending but does not end within the limit
   inconsistent,   // its answers fit no secret that its earlier answers left possible (guessing)
+  wrong_count,    // it counts the tries otherwise than the exercise (guessing)
 };
 
 /// The verdict of a play: where the program departed, if it did, and what showed it.
