@@ -14,6 +14,7 @@
 #include "checker/check.hpp"
 #include "checker/random.hpp"
 #include "checker/sessions.hpp"
+#include "checker/words.hpp"
 
 namespace {
 
@@ -41,6 +42,9 @@ class Usage : public CLI::Formatter {
            PROGRAM_NAMES + "\n";
   }
 };
+
+constexpr checker::Words help_hint{"(./check --help says how it is used)",
+                                   "(./check --help dit comment s'en servir)"};
 
 // Where the checker's own words end: at the first that is neither one of its options nor the
 // value of one. That word and those after it are the program and the command, whose own options
@@ -197,7 +201,8 @@ int check_as_asked(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::cerr << "check: " << error.what() << "\n(./check --help says how it is used)\n";
+    const checker::Language language = checker::language_from_environment();
+    std::cerr << checker::error_line(error.what(), language) << help_hint.in(language) << "\n";
     return misuse;
   }
   return checker::run(options, {PROGRAMS_DIR, FIXED_SECRET_PATH});
@@ -210,7 +215,7 @@ int main(int argc, char** argv) {
   try {
     return check_as_asked(argc, argv);
   } catch (const std::exception& error) {  // the system refused memory, a pipe or a process
-    std::cerr << "check: " << error.what() << "\n";
+    std::cerr << checker::error_line(error.what(), checker::language_from_environment());
     return misuse;
   }
 }

@@ -22,9 +22,26 @@ namespace {
 // that ends at once (its secret the first number tried) sees few.
 constexpr int most_guessing_games = 4;
 
+// The sessions' names beyond the README's places.
+constexpr Words typed_words{"typed", "saisi"};
+constexpr Words nothing_words{"nothing", "rien"};
 constexpr Words game_words{"game {} against the program's own secret",
                            "partie {} contre le secret du programme"};
-constexpr Words typed_words{"typed", "saisi"};
+constexpr Words random_failed_words{"random dialogue {} of {} (seed {}), shortest: {}",
+                                    "dialogue aléatoire {} sur {} (graine {}), le plus court : {}"};
+constexpr Words random_passed_words{"{} random dialogues (seed {})",
+                                    "{} dialogues aléatoires (graine {})"};
+
+// What keeps a check from being played.
+constexpr Words not_found_words{"{}: not found", "{} : introuvable"};
+constexpr Words cannot_run_words{"{}: cannot be run: {}", "{} : ne peut pas être lancé : {}"};
+constexpr Words no_session_words{
+    "{} holds no session to play (a game of guessing is played by ./check guessing <command>)",
+    "{} ne contient aucune session à jouer (une partie de guessing se joue par ./check guessing "
+    "<commande>)"};
+constexpr Words nothing_to_export_words{
+    "{} has nothing to export for this grader: each session {}",
+    "{} n'a rien à exporter pour ce correcteur : chaque session {}"};
 
 // A session to play, and whether it is this project's choice.
 struct Played {
@@ -34,12 +51,12 @@ struct Played {
 };
 
 // The lines a case types as a session's name: "typed "3 5"", and the settings it runs with.
-std::string typed_name(const Case& played) {
-  std::string name = "typed";
+std::string typed_name(const Case& played, Language language) {
+  std::string name = typed_words.in(language);
   for (const std::string& line : played.lines) {
     name += " " + visible(line);
   }
-  name += played.lines.empty() ? " nothing" : "";
+  name += played.lines.empty() ? " " + nothing_words.in(language) : "";
   for (const std::string& setting : played.environment) {
     name += ", " + setting;
   }
@@ -75,7 +92,8 @@ class Check {
     const char* path = std::getenv("PATH");
     const Startable startable = make_startable(command, path != nullptr ? path : "");
     if (startable == Startable::not_found) {
-      std::cerr << "check: " << options_.command.front() << ": not found\n";
+      std::cerr << error_line(filled(not_found_words.in(language_), {options_.command.front()}),
+                              language_);
       return misuse;
     }
     if (startable == Startable::not_executable) {
@@ -119,8 +137,9 @@ class Check {
     std::ifstream file(program, std::ios::binary);
     file.read(first.data(), first.size());
     const std::string_view first_bytes(first.data(), static_cast<std::size_t>(file.gcount()));
-    std::cerr << "check: " << program
-              << ": cannot be run: " << cannot_run_hint(program, first_bytes, language_) << "\n";
+    std::cerr << error_line(filled(cannot_run_words.in(language_),
+                                   {program, cannot_run_hint(program, first_bytes, language_)}),
+                            language_);
     return misuse;
   }
 
@@ -139,7 +158,7 @@ class Check {
       }
       sessions::Learnt learnt = sessions::learn(session, reference());
       if (!learnt.difference.empty()) {
-        std::cerr << "check: " << learnt.difference << "\n";
+        std::cerr << error_line(learnt.difference, language_);
         return std::nullopt;
       }
       const bool projects_choice = learnt.dialogue.status() != 0;  // an error line of its own
@@ -155,13 +174,14 @@ class Check {
       }
       sessions::Learnt learnt = sessions::learn(played.lines, reference(played.environment));
       if (!learnt.difference.empty()) {
-        std::cerr << "check: " << typed_name(played) << ": " << learnt.difference << "\n";
+        std::cerr << error_line(typed_name(played, language_) + ": " + learnt.difference,
+                                language_);
         return std::nullopt;
       }
-      all.push_back(
-          {{options_.program, typed_name(played), played.environment, std::move(learnt.dialogue)},
-           played.projects_choice,
-           played.needs});
+      all.push_back({{options_.program, typed_name(played, language_), played.environment,
+                      std::move(learnt.dialogue)},
+                     played.projects_choice,
+                     played.needs});
     }
     return all;
   }
@@ -176,14 +196,12 @@ class Check {
         all.push_back({std::move(recorded)});
       }
       if (all.empty()) {
-        std::cerr << "check: " << file
-                  << " holds no session to play (a game of guessing is played by ./check "
-                     "guessing <command>)\n";
+        std::cerr << error_line(filled(no_session_words.in(language_), {file}), language_);
         return std::nullopt;
       }
       return all;
     } catch (const SessionFileError& error) {
-      std::cerr << "check: " << file << ": " << error.what() << "\n";
+      std::cerr << error_line(file + ": " + error.what(), language_);
       return std::nullopt;
     }
   }
@@ -202,8 +220,9 @@ class Check {
     const Export format = *options_.exporting;
     recorded = exportable(format, std::move(recorded));
     if (recorded.empty()) {
-      std::cerr << "check: " << options_.program << " has nothing to export for this grader: each "
-                << "session " << why_left_out(format) << "\n";
+      std::cerr << error_line(filled(nothing_to_export_words.in(language_),
+                                     {options_.program, why_left_out(format).in(language_)}),
+                              language_);
       return misuse;
     }
     const std::string run =
@@ -217,7 +236,6 @@ class Check {
   // passed.
   [[nodiscard]] Outcome random_outcome(const Command& command) const {
     const std::uint64_t seed = options_.seed.value_or(std::random_device()());
-    const std::string of_seed = " (seed " + std::to_string(seed) + ")";
     // The dialogue that `lines` give and the verdict on the program, when they are valid input.
     struct Trial {
       sessions::Dialogue dialogue;
@@ -244,12 +262,13 @@ class Check {
             return tried && !tried->verdict.passed();
           });
       const Trial failed = trial(shortest).value_or(*first);
-      return outcome("random dialogue " + std::to_string(dialogue) + " of " +
-                         std::to_string(options_.random_count) + of_seed +
-                         ", shortest: " + typed_name({shortest}),
+      return outcome(filled(random_failed_words.in(language_),
+                            {std::to_string(dialogue), std::to_string(options_.random_count),
+                             std::to_string(seed), typed_name({shortest}, language_)}),
                      false, failed.verdict, failed.dialogue);
     }
-    return {std::to_string(options_.random_count) + " random dialogues" + of_seed};
+    return {filled(random_passed_words.in(language_),
+                   {std::to_string(options_.random_count), std::to_string(seed)})};
   }
 
   // guessing, played whatever the program's secret, game after game until one has seen each

@@ -130,16 +130,19 @@ std::vector<sessions::Recorded> exportable(Export format,
   return recorded;
 }
 
-std::string_view why_left_out(Export format) {
+Words why_left_out(Export format) {
   switch (format) {
     case Export::vpl:
-      return "needs a setting, and VPL gives a case none";
+      return {"needs a setting, and VPL gives a case none",
+              "demande un réglage, et VPL n'en donne à aucun cas"};
     case Export::classroom:
-      return "writes bytes beyond ASCII, and Classroom's grader reads the output as UTF-8";
+      return {"writes bytes beyond ASCII, and Classroom's grader reads the output as UTF-8",
+              "écrit des octets hors d'ASCII, et le correcteur de Classroom lit la sortie en "
+              "UTF-8"};
     case Export::sessions:
       break;
   }
-  return "";
+  return {"", ""};
 }
 
 std::string shell_line(const Command& command) {

@@ -259,6 +259,10 @@ std::string cannot_run_hint(std::string_view program, std::string_view first_byt
   return filled(script_without_interpreter.in(language), {file});
 }
 
+std::string error_line(std::string_view message, Language language) {
+  return "check" + colon.in(language) + std::string(message) + "\n";
+}
+
 std::string summary_line(std::size_t passed, std::size_t count, Language language) {
   return filled(summary_words.in(language), {std::to_string(passed), std::to_string(count)});
 }

@@ -408,6 +408,18 @@ TEST(Checker, AnswersItsCommandLineWithItsStatus) {
             std::string::npos)
       << whole_line.out;
 
+  // What keeps a check from being played is said in French too, random sessions' names as well.
+  const auto not_found = check_with({"birthyear", "/no/such/program"}, "fr_FR.UTF-8");
+  EXPECT_EQ(not_found.err, "check : /no/such/program : introuvable\n");
+  const auto random_in_french =
+      check_with({"--random", "3", "--seed", "7", "birthyear", reference}, "fr_FR.UTF-8");
+  EXPECT_NE(random_in_french.out.find("r\xC3\xA9ussie  saisi \"0\"\n"), std::string::npos)
+      << random_in_french.out;
+  EXPECT_NE(random_in_french.out.find("3 dialogues al\xC3\xA9"
+                                      "atoires (graine 7)\n"),
+            std::string::npos)
+      << random_in_french.out;
+
   const auto in_french = check_with({"birthyear", reference}, "fr_FR.UTF-8");
   EXPECT_TRUE(in_french.out.starts_with("r\xC3\xA9ussie  README.md:")) << in_french.out;
   const auto failed_in_french =

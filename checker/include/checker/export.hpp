@@ -12,6 +12,7 @@
 
 #include "checker/process.hpp"
 #include "checker/sessions.hpp"
+#include "checker/words.hpp"
 
 namespace checker {
 
@@ -26,7 +27,7 @@ inline const std::map<std::string, Export> export_names = {
 std::vector<sessions::Recorded> exportable(Export format, std::vector<sessions::Recorded> recorded);
 
 /// Why `format` leaves a session out, said after "each session": "", for one that leaves none out.
-std::string_view why_left_out(Export format);
+Words why_left_out(Export format);
 
 /// `command` as one line for a POSIX shell, each word that the shell would change quoted.
 std::string shell_line(const Command& command);

@@ -52,6 +52,10 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
 std::string cannot_run_hint(std::string_view program, std::string_view first_bytes,
                             Language language);
 
+/// A line that says what keeps the checker from checking: "check: " and `message`, French
+/// setting a space before the colon.
+std::string error_line(std::string_view message, Language language);
+
 /// The summary: how many of `count` sessions passed.
 std::string summary_line(std::size_t passed, std::size_t count, Language language);
 
