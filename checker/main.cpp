@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -42,6 +43,17 @@ class Usage : public CLI::Formatter {
            PROGRAM_NAMES + "\n";
   }
 };
+
+// Where this project's programs are: where the build put them, or, where they are not (on a
+// grader's server, in a folder copied elsewhere), beside the checker itself.
+checker::References references_for(const std::string& program) {
+  const std::filesystem::path built(PROGRAMS_DIR);
+  if (std::filesystem::exists(built / program)) {
+    return {PROGRAMS_DIR, FIXED_SECRET_PATH};
+  }
+  const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  return {here.string(), (here / std::filesystem::path(FIXED_SECRET_PATH).filename()).string()};
+}
 
 constexpr checker::Words help_hint{"(./check --help says how it is used)",
                                    "(./check --help dit comment s'en servir)"};
@@ -205,7 +217,7 @@ int check_as_asked(int argc, char** argv) {
     std::cerr << checker::error_line(error.what(), language) << help_hint.in(language) << "\n";
     return misuse;
   }
-  return checker::run(options, {PROGRAMS_DIR, FIXED_SECRET_PATH});
+  return checker::run(options, references_for(options.program));
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ std::string typed_name(const Case& played, Language language) {
   return name;
 }
 
+// The grade that a VPL activity gives a program that passes every session: its maximum, which
+// VPL's evaluation sets in VPL_GRADEMAX.
+double vpl_grade_max() {
+  const char* maximum = std::getenv("VPL_GRADEMAX");
+  char* end = nullptr;
+  const double value = maximum != nullptr ? std::strtod(maximum, &end) : 0;
+  return end != maximum && value > 0 ? value : 10;  // NOLINT(*-magic-numbers): VPL's default
+}
+
 // The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
 // need, and the session's settings; nothing else that the caller exported.
 Environment environment_for(Environment environment) {
@@ -328,6 +337,9 @@ class Check {
         break;
       case Format::junit:
         std::cout << junit_document(verdicts_);
+        break;
+      case Format::vpl:
+        std::cout << vpl_document(verdicts_, language_, vpl_grade_max());
         break;
     }
     return verdicts_.failed() == 0 ? 0 : 1;

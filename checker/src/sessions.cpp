@@ -1,8 +1,8 @@
 #include "checker/sessions.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "checker/json.hpp"
@@ -183,7 +183,7 @@ bool take_lines(Script& walk, std::string_view written) {
 }  // namespace
 
 std::vector<Session> readme_sessions() {
-  std::ifstream text(README_PATH);
+  std::istringstream text{std::string(readme_text)};
   return readme::sessions(text);
 }
 

@@ -1,6 +1,8 @@
 #include "checker/verdicts.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace checker {
@@ -92,6 +94,23 @@ std::string junit_document(const Verdicts& verdicts) {
                      xml_escaped(outcome.departure, Place::element) + "</failure>\n  </testcase>\n";
   }
   return xml + "</testsuite>\n";
+}
+
+std::string vpl_document(const Verdicts& verdicts, Language language, double grade_max) {
+  Verdicts played = verdicts;  // replayed, so that each line reads as it did when it was played
+  played.outcomes.clear();
+  std::string text;
+  for (const Outcome& outcome : verdicts.outcomes) {
+    played.outcomes.push_back(outcome);
+    text += text_line(played, language);
+  }
+  const std::size_t count = verdicts.outcomes.size();
+  const double share =
+      count == 0 ? 0 : static_cast<double>(count - verdicts.failed()) / static_cast<double>(count);
+  std::array<char, 32> grade{};
+  static_cast<void>(std::snprintf(grade.data(), grade.size(), "%.2f", share * grade_max));
+  return "<|--\n" + text + text_summary(verdicts, language) + "--|>\nGrade :=>> " + grade.data() +
+         "\n";
 }
 
 }  // namespace checker

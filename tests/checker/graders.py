@@ -10,6 +10,10 @@ own that shares no code with the writer:
   each trimmed of white space at both ends, then compared.
 - The dialogues' JSON: the output, the error and the status compared exactly.
 
+- Moodle VPL running this checker itself (checker/vpl/vpl_evaluate.sh): the execution files and a
+  submission in one folder, the script run there, then the vpl_execution it writes, whose grade
+  and comments are VPL's.
+
 The reference programs must pass every case. Learners' versions of birthyear made from its
 reference, each with one fault, must fail a case, except where the table below says that the
 grader cannot see the fault, as the README does.
@@ -20,10 +24,13 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.abspath(__file__)
+PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 
 
 def run(command, stdin, environment=None, shell=False):
@@ -172,6 +179,43 @@ def play_faulty(fault, reference):
     sys.exit(status)
 
 
+# Submissions of birthyear for VPL, and what the grade and comments must hold.
+VPL_SUBMISSIONS = [
+    ("birthyear_scanf.c", "Grade :=>> 10.00\n", "7 of 7 sessions passed"),
+    ("birthyear_trailing_space.c", "Grade :=>> 0.00\n", "a space at the end of the line"),
+    ("int main( {\n", "Grade :=>> 0\n", "Comment :=>>-birthyear.c does not compile"),
+]
+
+
+def vpl_exact(check, folder):
+    """What is wrong with VPL's evaluation by this checker, as VPL runs it."""
+    failures = []
+    execution_files = [check, os.path.join(folder, "birthyear"),
+                       os.path.join(os.path.dirname(check), "libfixed_secret.so"),
+                       os.path.join(PROJECT, "checker", "vpl", "vpl_evaluate.sh")]
+    for submission, grade, comment in VPL_SUBMISSIONS:
+        with tempfile.TemporaryDirectory() as jail:
+            for file in execution_files:
+                shutil.copy2(file, jail)
+            learners = os.path.join(PROJECT, "tests", "learners")
+            source = os.path.join(learners, submission)
+            if os.path.exists(source):
+                shutil.copy2(source, os.path.join(jail, "birthyear.c"))
+            else:
+                with open(os.path.join(jail, "birthyear.c"), "w", encoding="utf-8") as file:
+                    file.write(submission)
+            environment = {"PATH": os.environ["PATH"], "VPL_SUBFILES": "birthyear.c",
+                           "VPL_GRADEMAX": "10"}
+            subprocess.run(["bash", "vpl_evaluate.sh"], cwd=jail, env=environment, check=True,
+                           capture_output=True, timeout=120)
+            evaluated = subprocess.run(["./vpl_execution"], cwd=jail, env=environment,
+                                       capture_output=True, timeout=120, check=False)
+            output = evaluated.stdout.decode(errors="replace")
+            if not output.endswith(grade) or comment not in output:
+                failures.append(f"vpl evaluation of {submission!r}: {output}")
+    return failures
+
+
 def main():
     if sys.argv[1] == "--faulty":
         play_faulty(sys.argv[2], sys.argv[3])
@@ -193,6 +237,8 @@ def main():
                 passed = all(passed for _, passed in grader(text, faulty(fault, reference)))
                 if passed != ((name, fault) in UNSEEN):
                     failures.append(f"{name}: {'passes' if passed else 'fails'} {fault}")
+    if "birthyear" in programs:
+        failures += vpl_exact(check, folder)
     print("\n".join(failures) or "every grader passes the reference and fails each fault")
     sys.exit(1 if failures else 0)
 

@@ -492,7 +492,7 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
        "nothing is none of the programs: customers fractions circle "
        "twopoints swapper birthyear guessing minmax"},
       {{"--fast", "birthyear", reference}, "The following argument was not expected: --fast"},
-      {{"--format", "xml", "birthyear", reference}, "--format: xml not in {json,junit,text}"},
+      {{"--format", "xml", "birthyear", reference}, "--format: xml not in {json,junit,text,vpl}"},
       {{"--timeout", "0", "birthyear", reference}, "--timeout: Value 0 not in range 1 to 3600000"},
       {{"--timeout", "soon", "birthyear", reference}, "--timeout: Failed parsing soon as a INT"},
       {{"--random", "0", "birthyear", reference}, "--random: Value 0 not in range 1 to 1000000"},

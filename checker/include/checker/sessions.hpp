@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/process.hpp"
@@ -16,8 +17,11 @@ namespace sessions {
 
 using Session = readme::Session;
 
-/// Every session in the README, in order; none when the README cannot be read.
+/// Every session in this project's README, in order, as the build found it.
 std::vector<Session> readme_sessions();
+
+/// This project's README, as the build found it.
+extern const std::string_view readme_text;
 
 /// What the program writes before it waits for input, then the line the user types.
 struct Exchange {

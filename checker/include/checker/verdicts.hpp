@@ -2,7 +2,8 @@
 
 // The verdicts of a check, as data, and their writers, each a small function over the same
 // verdicts: a line of text a session as it is played and a summary, one JSON document for
-// scripts, or JUnit's XML, which CI systems show. Their words are words.hpp's.
+// scripts, JUnit's XML, which CI systems show, or Moodle VPL's grade and comments. Their words are
+// words.hpp's.
 
 #include <cstddef>
 #include <map>
@@ -14,11 +15,11 @@
 namespace checker {
 
 /// How the verdicts are written.
-enum class Format { text, json, junit };
+enum class Format { text, json, junit, vpl };
 
 /// The formats by the names that the command line gives them.
 inline const std::map<std::string, Format> format_names = {
-    {"text", Format::text}, {"json", Format::json}, {"junit", Format::junit}};
+    {"text", Format::text}, {"json", Format::json}, {"junit", Format::junit}, {"vpl", Format::vpl}};
 
 /// A session played, and how it went.
 struct Outcome {
@@ -49,5 +50,9 @@ std::string json_document(const Verdicts& verdicts);
 
 /// The verdicts as JUnit's XML: a test suite, a test case a session, a failure a departure.
 std::string junit_document(const Verdicts& verdicts);
+
+/// The verdicts as Moodle VPL's evaluation reads them: the text, as a terminal shows it, in a
+/// block of preformatted comment, then the grade, the share of sessions passed of `grade_max`.
+std::string vpl_document(const Verdicts& verdicts, Language language, double grade_max);
 
 }  // namespace checker
