@@ -96,7 +96,7 @@ void refuse_what_does_not_apply(const checker::Options& options) {
     throw Misuse(options.program + " is none of the programs: " + PROGRAM_NAMES);
   }
   const bool guessing = sessions::secret_of(options.program).has_value();
-  if (options.exporting && guessing) {
+  if (options.exporting && *options.exporting != checker::Export::classroom_check && guessing) {
     throw Misuse(
         "--export: guessing's sessions follow what the program answers: a grader "
         "cannot play them");

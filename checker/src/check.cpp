@@ -218,6 +218,13 @@ class Check {
   // The sessions written for a grader: the command, when given, is what the grader runs, and
   // otherwise ./<program>. A grader that can hold none of them is a misuse.
   [[nodiscard]] int export_sessions() const {
+    const std::string run =
+        options_.command.empty() ? "./" + options_.program : shell_line(options_.command);
+    const Export format = *options_.exporting;
+    if (format == Export::classroom_check) {  // the checker plays the sessions where it runs
+      std::cout << exported(format, options_.program, {}, run);
+      return 0;
+    }
     const std::optional<std::vector<Played>> played = program_sessions();
     if (!played) {
       return misuse;
@@ -226,7 +233,6 @@ class Check {
     for (const Played& session : *played) {
       recorded.push_back(session.recorded);
     }
-    const Export format = *options_.exporting;
     recorded = exportable(format, std::move(recorded));
     if (recorded.empty()) {
       std::cerr << error_line(filled(nothing_to_export_words.in(language_),
@@ -234,9 +240,7 @@ class Check {
                               language_);
       return misuse;
     }
-    const std::string run =
-        options_.command.empty() ? "./" + options_.program : shell_line(options_.command);
-    std::cout << exported(format, recorded, run);
+    std::cout << exported(format, options_.program, recorded, run);
     return 0;
   }
 
@@ -340,6 +344,9 @@ class Check {
         break;
       case Format::vpl:
         std::cout << vpl_document(verdicts_, language_, vpl_grade_max());
+        break;
+      case Format::classroom:
+        std::cout << classroom_document(verdicts_);
         break;
     }
     return verdicts_.failed() == 0 ? 0 : 1;

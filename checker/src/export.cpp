@@ -41,6 +41,40 @@ std::string vpl_cases(const std::vector<sessions::Recorded>& recorded) {
 // `text` as a YAML scalar in double quotes, whose escapes are JSON's.
 std::string yaml_string(std::string_view text) { return nlohmann::json(text).dump(); }
 
+// A Classroom workflow up to its steps of tests: its triggers, its rights, and the checkout of the
+// assignment's repository, with its submodules where `with_submodules`.
+std::string workflow_opening(bool with_submodules) {
+  return std::string(
+             "name: Autograding Tests\n"
+             "\"on\":\n"
+             "  - push\n"
+             "  - repository_dispatch\n"
+             "permissions:\n"
+             "  checks: write\n"
+             "  actions: read\n"
+             "  contents: read\n"
+             "jobs:\n"
+             "  run-autograding-tests:\n"
+             "    runs-on: ubuntu-latest\n"
+             "    if: github.actor != 'github-classroom[bot]'\n"
+             "    steps:\n"
+             "      - name: Checkout code\n"
+             "        uses: actions/checkout@v4\n") +
+         (with_submodules ? "        with:\n          submodules: true\n" : "");
+}
+
+// The workflow's last step: the reporter, which reads each runner's result from `results`, lines
+// of its environment, and hands the points to Classroom.
+std::string workflow_reporter(const std::string& results, const std::string& runners) {
+  return "      - name: Autograding Reporter\n"
+         "        uses: classroom-resources/autograding-grading-reporter@v1\n"
+         "        env:\n" +
+         results +
+         "        with:\n"
+         "          runners: " +
+         runners + "\n";
+}
+
 // The id of the workflow's step that plays session `index`, counted from 1.
 std::string step_id(std::size_t index) { return "session-" + std::to_string(index); }
 
@@ -79,29 +113,26 @@ std::string classroom_workflow(const std::vector<sessions::Recorded>& recorded,
         "          " + upper + "_RESULTS: \"${{steps." + step_id(index) + ".outputs.result}}\"\n";
     runners += (runners.empty() ? "" : ",") + step_id(index);
   }
-  return "name: Autograding Tests\n"
-         "\"on\":\n"
-         "  - push\n"
-         "  - repository_dispatch\n"
-         "permissions:\n"
-         "  checks: write\n"
-         "  actions: read\n"
-         "  contents: read\n"
-         "jobs:\n"
-         "  run-autograding-tests:\n"
-         "    runs-on: ubuntu-latest\n"
-         "    if: github.actor != 'github-classroom[bot]'\n"
-         "    steps:\n"
-         "      - name: Checkout code\n"
-         "        uses: actions/checkout@v4\n" +
-         steps +
-         "      - name: Autograding Reporter\n"
-         "        uses: classroom-resources/autograding-grading-reporter@v1\n"
-         "        env:\n" +
-         results +
-         "        with:\n"
-         "          runners: " +
-         runners + "\n";
+  return workflow_opening(false) + steps + workflow_reporter(results, runners);
+}
+
+// GitHub Classroom's workflow that checks every byte: this project, in the folder `check` of the
+// assignment's repository (a git submodule, say), builds the checker on the runner, which plays
+// every session of `program` against `run` and hands its result to the grading reporter. A
+// status above 1 is a check that could not be played, which fails the workflow.
+std::string classroom_check_workflow(const std::string& program, const std::string& run) {
+  return workflow_opening(true) +
+         "      - name: Check every byte with ./check\n"
+         "        id: check\n"
+         "        run: |\n"
+         "          status=0\n"
+         "          check/check --format classroom " +
+         program + " " + run +
+         " >result.json || status=$?\n"
+         "          if [ \"$status\" -gt 1 ]; then exit \"$status\"; fi\n"
+         "          echo \"result=$(base64 -w0 result.json)\" >>\"$GITHUB_OUTPUT\"\n" +
+         workflow_reporter("          CHECK_RESULTS: \"${{steps.check.outputs.result}}\"\n",
+                           "check");
 }
 
 // Whether `word` reaches a POSIX shell's command as it stands.
@@ -122,6 +153,7 @@ std::vector<sessions::Recorded> exportable(Export format,
         return !session.environment.empty();
       case Export::classroom:
         return !is_ascii(session.dialogue.output());
+      case Export::classroom_check:
       case Export::sessions:
         break;
     }
@@ -139,6 +171,7 @@ Words why_left_out(Export format) {
       return {"writes bytes beyond ASCII, and Classroom's grader reads the output as UTF-8",
               "écrit des octets hors d'ASCII, et le correcteur de Classroom lit la sortie en "
               "UTF-8"};
+    case Export::classroom_check:
     case Export::sessions:
       break;
   }
@@ -162,13 +195,15 @@ std::string shell_line(const Command& command) {
   return line;
 }
 
-std::string exported(Export format, const std::vector<sessions::Recorded>& recorded,
-                     const std::string& run) {
+std::string exported(Export format, const std::string& program,
+                     const std::vector<sessions::Recorded>& recorded, const std::string& run) {
   switch (format) {
     case Export::vpl:
       return vpl_cases(recorded);
     case Export::classroom:
       return classroom_workflow(recorded, run);
+    case Export::classroom_check:
+      return classroom_check_workflow(program, run);
     case Export::sessions:
       break;
   }

@@ -91,9 +91,10 @@ Verdict stopped_short(Conversation& program, const Limits& limits,
     }
   }
   const bool waiting = program.waits_for_input();
+  const bool nothing_came = came.empty();
   if (!dialogue.input_ends) {
     program.end_input();
-    if (rest_comes()) {
+    if (rest_comes() || (nothing_came && !came.empty())) {  // it answered, rightly or not
       return because(Departure::reads_to_end);
     }
   }

@@ -113,4 +113,24 @@ std::string vpl_document(const Verdicts& verdicts, Language language, double gra
          "\n";
 }
 
+std::string classroom_document(const Verdicts& verdicts) {
+  const auto status = [](bool passed) { return passed ? "pass" : "fail"; };
+  nlohmann::ordered_json tests = nlohmann::ordered_json::array();
+  for (const Outcome& outcome : verdicts.outcomes) {
+    tests.push_back({{"name", outcome.name},
+                     {"status", status(outcome.passed)},
+                     {"score", outcome.passed ? 1 : 0},
+                     {"message", outcome.departure},
+                     {"test_code", ""},
+                     {"filename", ""},
+                     {"line_no", 0},
+                     {"duration", 0}});
+  }
+  const nlohmann::ordered_json document = {{"version", 1},
+                                           {"status", status(verdicts.failed() == 0)},
+                                           {"max_score", verdicts.outcomes.size()},
+                                           {"tests", tests}};
+  return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace checker

@@ -14,12 +14,19 @@ own that shares no code with the writer:
   submission in one folder, the script run there, then the vpl_execution it writes, whose grade
   and comments are VPL's.
 
+- GitHub Classroom running this checker itself (`--export classroom-check`): the workflow's step
+  run as the runner runs it, its result read as the grading reporter reads it.
+
 The reference programs must pass every case. Learners' versions of birthyear made from its
 reference, each with one fault, must fail a case, except where the table below says that the
 grader cannot see the fault, as the README does.
 
-    graders.py <check> <programs folder> <program>...
+    graders.py <check> <programs folder> <faulty program> <program>...
+
+The faulty program is the tests' learner with one fault each (tests/e2e/faulty_program.cpp), which
+talks as a learner's program does, for the graders that play a dialogue.
 """
+import base64
 import json
 import os
 import re
@@ -216,10 +223,52 @@ def vpl_exact(check, folder):
     return failures
 
 
+def classroom_check_result(check, command):
+    """The result that the workflow's checking step hands the reporter, for `command`."""
+    workflow = subprocess.run([check, "--export", "classroom-check", "birthyear"] + command,
+                              capture_output=True, check=True).stdout.decode()
+    step = workflow.split("        run: |\n", 1)[1].split("      - name:", 1)[0]
+    script = "".join(line[10:] + "\n" for line in step.splitlines())
+    with tempfile.TemporaryDirectory() as repository:
+        os.mkdir(os.path.join(repository, "check"))
+        shim = os.path.join(repository, "check", "check")  # the project's ./check, built already
+        with open(shim, "w", encoding="utf-8") as file:
+            file.write(f'#!/bin/sh\nexec {shlex.quote(os.path.abspath(check))} "$@"\n')
+        os.chmod(shim, 0o755)
+        output = os.path.join(repository, "github_output")
+        environment = {"PATH": os.environ["PATH"], "GITHUB_OUTPUT": output}
+        subprocess.run(["bash", "-e", "-c", script], cwd=repository, env=environment, check=True,
+                       capture_output=True, timeout=120)
+        with open(output, encoding="utf-8") as file:
+            name, _, value = file.read().strip().partition("=")
+    assert name == "result", name
+    return json.loads(base64.b64decode(value))
+
+
+def classroom_check(check, folder, faulty_program):
+    """What is wrong with Classroom's check by this checker, as the runner and the reporter see
+    it: the points are the sessions passed."""
+    failures = []
+    reference = os.path.join(folder, "birthyear")
+    for command, status, message in [([reference], "pass", ""),
+                                      ([faulty_program, "trailing-space"], "fail",
+                                       "a space at the end of the line")]:
+        result = classroom_check_result(check, command)
+        points = sum(test["score"] for test in result["tests"])
+        all_points = points == result["max_score"] == len(result["tests"])
+        messages = "".join(test["message"] for test in result["tests"])
+        if result["version"] != 1 or result["status"] != status or all_points != (
+                status == "pass") or message not in messages:
+            failures.append(f"classroom-check of {command}: {result}")
+    return failures
+
+
 def main():
     if sys.argv[1] == "--faulty":
         play_faulty(sys.argv[2], sys.argv[3])
-    check, folder, programs = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
+    check = sys.argv[1]
+    folder, faulty_program = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    programs = sys.argv[4:]
     failures = []
     for program in programs:
         reference = os.path.join(folder, program)
@@ -238,7 +287,7 @@ def main():
                 if passed != ((name, fault) in UNSEEN):
                     failures.append(f"{name}: {'passes' if passed else 'fails'} {fault}")
     if "birthyear" in programs:
-        failures += vpl_exact(check, folder)
+        failures += vpl_exact(check, folder) + classroom_check(check, folder, faulty_program)
     print("\n".join(failures) or "every grader passes the reference and fails each fault")
     sys.exit(1 if failures else 0)
 

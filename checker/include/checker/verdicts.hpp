@@ -2,7 +2,8 @@
 
 // The verdicts of a check, as data, and their writers, each a small function over the same
 // verdicts: a line of text a session as it is played and a summary, one JSON document for
-// scripts, JUnit's XML, which CI systems show, or Moodle VPL's grade and comments. Their words are
+// scripts, JUnit's XML, which CI systems show, Moodle VPL's grade and comments, or GitHub
+// Classroom's result. Their words are
 // words.hpp's.
 
 #include <cstddef>
@@ -15,11 +16,14 @@
 namespace checker {
 
 /// How the verdicts are written.
-enum class Format { text, json, junit, vpl };
+enum class Format { text, json, junit, vpl, classroom };
 
 /// The formats by the names that the command line gives them.
-inline const std::map<std::string, Format> format_names = {
-    {"text", Format::text}, {"json", Format::json}, {"junit", Format::junit}, {"vpl", Format::vpl}};
+inline const std::map<std::string, Format> format_names = {{"text", Format::text},
+                                                           {"json", Format::json},
+                                                           {"junit", Format::junit},
+                                                           {"vpl", Format::vpl},
+                                                           {"classroom", Format::classroom}};
 
 /// A session played, and how it went.
 struct Outcome {
@@ -54,5 +58,9 @@ std::string junit_document(const Verdicts& verdicts);
 /// The verdicts as Moodle VPL's evaluation reads them: the text, as a terminal shows it, in a
 /// block of preformatted comment, then the grade, the share of sessions passed of `grade_max`.
 std::string vpl_document(const Verdicts& verdicts, Language language, double grade_max);
+
+/// The verdicts as GitHub Classroom's grading reporter reads a runner's result: a test a session,
+/// a point each, the departure as its message.
+std::string classroom_document(const Verdicts& verdicts);
 
 }  // namespace checker
