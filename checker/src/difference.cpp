@@ -221,10 +221,10 @@ std::string difference_note(const Verdict& verdict, Language language) {
     }
   }
   const std::size_t at = verdict.line_before.size();
-  const std::string expected_line = verdict.line_before + std::string(first_line(expected));
-  const std::string written_line = verdict.line_before + std::string(first_line(written));
-  const std::string_view expected_number = number_at(expected_line, at);
-  const std::string_view written_number = number_at(written_line, at);
+  const std::string expected_whole = verdict.line_before + std::string(first_line(expected));
+  const std::string written_whole = verdict.line_before + std::string(first_line(written));
+  const std::string_view expected_number = number_at(expected_whole, at);
+  const std::string_view written_number = number_at(written_whole, at);
   if (expected_number.empty() || written_number.empty()) {
     return "";
   }

@@ -76,8 +76,9 @@ bool only_the_count_differs(std::string_view expected, std::string_view written)
   const auto after_number = [digits](std::string_view text) {
     return text.substr(std::min(text.find_first_not_of(digits), text.size()));
   };
-  return !expected.empty() && !written.empty() && digits.find(expected.front()) != digits.npos &&
-         digits.find(written.front()) != digits.npos &&
+  return !expected.empty() && !written.empty() &&
+         digits.find(expected.front()) != std::string_view::npos &&
+         digits.find(written.front()) != std::string_view::npos &&
          after_number(expected) == after_number(written);
 }
 

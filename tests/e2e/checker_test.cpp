@@ -492,7 +492,8 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
        "nothing is none of the programs: customers fractions circle "
        "twopoints swapper birthyear guessing minmax"},
       {{"--fast", "birthyear", reference}, "The following argument was not expected: --fast"},
-      {{"--format", "xml", "birthyear", reference}, "--format: xml not in {classroom,json,junit,text,vpl}"},
+      {{"--format", "xml", "birthyear", reference},
+       "--format: xml not in {classroom,json,junit,text,vpl}"},
       {{"--timeout", "0", "birthyear", reference}, "--timeout: Value 0 not in range 1 to 3600000"},
       {{"--timeout", "soon", "birthyear", reference}, "--timeout: Failed parsing soon as a INT"},
       {{"--random", "0", "birthyear", reference}, "--random: Value 0 not in range 1 to 1000000"},
@@ -507,7 +508,8 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
        "--random does not change"},
       {{"--strict", "--sessions", typed, reference}, "--strict excludes --sessions"},
       {{"--export", "vpl", "--timeout", "5", "birthyear"}, "--timeout excludes --export"},
-      {{"--export", "pdf", "birthyear"}, "--export: pdf not in {classroom,classroom-check,sessions,vpl}"},
+      {{"--export", "pdf", "birthyear"},
+       "--export: pdf not in {classroom,classroom-check,sessions,vpl}"},
       {{"--export", "vpl", "guessing"},
        "--export: guessing's sessions follow what the program answers: a grader cannot play "
        "them"},

@@ -2,8 +2,8 @@
 
 struct customer {
   int number;
-  const char *name;
-  const char *address;
+  const char* name;
+  const char* address;
   int discount;
   int age;
 };

@@ -2,7 +2,9 @@
 
 int main(void) {
   int a, b, t;
-  printf("Entrez deux nombre \xe0 \xe9" "changer\n");
+  printf(
+      "Entrez deux nombre \xe0 \xe9"
+      "changer\n");
   fflush(stdout);
   scanf("%d %d", &a, &b);
   t = a;
