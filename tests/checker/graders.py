@@ -40,6 +40,12 @@ HERE = os.path.abspath(__file__)
 PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 
 
+def clean(**settings):
+    """The environment that a program run here gets: the caller's PATH, which the shell and the
+    interpreters need, and `settings`; nothing else that the caller exported."""
+    return {"PATH": os.environ["PATH"], **settings}
+
+
 def run(command, stdin, environment=None, shell=False):
     """The program's standard output, standard error and exit status for `stdin`."""
     result = subprocess.run(command, input=stdin, capture_output=True, env=environment or {},
@@ -67,7 +73,7 @@ def vpl_cases(text):
 
 def vpl_passes(case, command):
     """Whether VPL passes `command` on `case`."""
-    stdout, _, status = run(command, case["input"] + b"\n", os.environ.copy())
+    stdout, _, status = run(command, case["input"] + b"\n", clean())
     output = stdout.replace(b"\r", b"")
     expected = case["output"].strip()
     assert expected.startswith(b'"') and expected.endswith(b'"'), case["case"]
@@ -123,7 +129,7 @@ def classroom(text, command):
         assert words[len(words) - len(EXPORTED):] == EXPORTED, step["command"]
         settings = " ".join(words[:len(words) - len(EXPORTED)])
         run_line = (settings + " " + shell_words(command)).strip()
-        stdout, _, _ = run(run_line, step["input"].strip().encode(), os.environ.copy(), shell=True)
+        stdout, _, _ = run(run_line, step["input"].strip().encode(), clean(), shell=True)
         output = stdout.decode("utf-8", errors="replace").strip()
         yield step["test-name"], output == step["expected-output"].strip()
 
@@ -180,7 +186,7 @@ def faulty(fault, reference):
 
 def play_faulty(fault, reference):
     """Runs the reference on this standard input, and writes its output with `fault`."""
-    stdout, stderr, status = run([reference], sys.stdin.buffer.read(), os.environ.copy())
+    stdout, stderr, status = run([reference], sys.stdin.buffer.read(), clean())
     sys.stdout.buffer.write(FAULTS[fault](stdout))
     sys.stderr.buffer.write(stderr)
     sys.exit(status)
@@ -211,8 +217,7 @@ def vpl_exact(check, folder):
             else:
                 with open(os.path.join(jail, "birthyear.c"), "w", encoding="utf-8") as file:
                     file.write(submission)
-            environment = {"PATH": os.environ["PATH"], "VPL_SUBFILES": "birthyear.c",
-                           "VPL_GRADEMAX": "10"}
+            environment = clean(VPL_SUBFILES="birthyear.c", VPL_GRADEMAX="10")
             subprocess.run(["bash", "vpl_evaluate.sh"], cwd=jail, env=environment, check=True,
                            capture_output=True, timeout=120)
             evaluated = subprocess.run(["./vpl_execution"], cwd=jail, env=environment,
@@ -226,7 +231,7 @@ def vpl_exact(check, folder):
 def classroom_check_result(check, command):
     """The result that the workflow's checking step hands the reporter, for `command`."""
     workflow = subprocess.run([check, "--export", "classroom-check", "birthyear"] + command,
-                              capture_output=True, check=True).stdout.decode()
+                              capture_output=True, env=clean(), check=True).stdout.decode()
     step = workflow.split("        run: |\n", 1)[1].split("      - name:", 1)[0]
     script = "".join(line[10:] + "\n" for line in step.splitlines())
     with tempfile.TemporaryDirectory() as repository:
@@ -236,7 +241,7 @@ def classroom_check_result(check, command):
             file.write(f'#!/bin/sh\nexec {shlex.quote(os.path.abspath(check))} "$@"\n')
         os.chmod(shim, 0o755)
         output = os.path.join(repository, "github_output")
-        environment = {"PATH": os.environ["PATH"], "GITHUB_OUTPUT": output}
+        environment = clean(GITHUB_OUTPUT=output)
         subprocess.run(["bash", "-e", "-c", script], cwd=repository, env=environment, check=True,
                        capture_output=True, timeout=120)
         with open(output, encoding="utf-8") as file:
@@ -274,7 +279,7 @@ def main():
         reference = os.path.join(folder, program)
         for name, grader in GRADERS.items():
             exported = subprocess.run([check, "--export", name, program] + EXPORTED,
-                                      capture_output=True, check=False)
+                                      capture_output=True, env=clean(), check=False)
             if exported.returncode != 0:  # a program that the checker does not play, or that
                 print(f"{name} {program}: {exported.stderr.decode().strip()}")  # has no case
                 continue
