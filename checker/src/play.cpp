@@ -141,14 +141,11 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
                  : departed(Departure::differs, exchange, output, shown, got);
     }
     output += shown;
-    // Once the ending has come, the program has the time to answer once more to end, whether
-    // it writes more meanwhile or not.
-    const auto end_by = std::chrono::steady_clock::now() + limits.answer;
     // What came with it, or comes before the line is typed, or after the ending.
     std::string more = got.substr(shown.size());
     if (more.empty()) {
       more = exchange < count ? program.read_until_waiting(limits.quiet, limits.most_output)
-                              : program.read_for(time_left(end_by), limits.most_output);
+                              : program.read_for(limits.answer, limits.most_output);
     }
     if (!more.empty()) {
       return departed(exchange < count ? Departure::early : Departure::after_end, exchange, output,
@@ -157,7 +154,8 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
     if (exchange < count) {
       program.send(dialogue.exchanges[exchange].typed);
     } else {
-      return judged_end(program, end_by, count, dialogue.error, dialogue.status());
+      return judged_end(program, std::chrono::steady_clock::now() + limits.answer, count,
+                        dialogue.error, dialogue.status());
     }
   }
   return {};  // not reached: the ending ends the loop
