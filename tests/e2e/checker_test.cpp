@@ -124,11 +124,15 @@ TEST(Checker, NamesTheFirstDepartureOfEachFault) {
     SCOPED_TRACE(row.fault);
     const checker::Verdict got = checker::play(faulty(row.fault), row.dialogue, {}, limits);
     const auto fields = [](const checker::Verdict& v) {
-      return std::tuple(v.departure, v.exchange, v.expected, v.written, v.line, v.column, v.status,
-                        v.error_output);
+      return std::tuple(v.departure, v.exchange, v.expected, v.written, v.line, v.column, v.status);
     };
     EXPECT_EQ(fields(got), fields(row.verdict))
         << checker::departure_text(got, row.dialogue, limits, checker::Language::english);
+    // What the program wrote on standard error, where the row says: an emulator may add its own
+    // words about a signal to any other.
+    if (!row.verdict.error_output.empty()) {
+      EXPECT_EQ(got.error_output, row.verdict.error_output);
+    }
   }
 }
 
