@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,41 +80,96 @@ std::size_t end_of_options(const CLI::App& app, const std::vector<std::string>& 
 // A misuse that CLI11 cannot see, since it lies between an option and the program named.
 class Misuse : public CLI::ParseError {
  public:
-  explicit Misuse(const std::string& what) : CLI::ParseError("Misuse", what, misuse) {}
+  /// `why` filled with `values` (see `filled`), in English, and in French for `in`.
+  Misuse(const checker::Words& why, std::initializer_list<std::string> values)
+      : CLI::ParseError("Misuse", checker::filled(why.in(checker::Language::english), values),
+                        misuse),
+        french_(checker::filled(why.in(checker::Language::french), values)) {}
+
+  [[nodiscard]] std::string in(checker::Language language) const {
+    return language == checker::Language::french ? french_ : what();
+  }
+
+ private:
+  std::string french_;
 };
+
+constexpr checker::Words command_missing{"the command to check is missing, after {}",
+                                         "la commande à vérifier manque, après {}"};
+constexpr checker::Words not_a_program{"{} is none of the programs: {}",
+                                       "{} n'est aucun des programmes : {}"};
+constexpr checker::Words program_missing{"the program is missing: one of {}",
+                                         "le programme manque : l'un de {}"};
+constexpr checker::Words guessing_not_exported{
+    "--export: guessing's sessions follow what the program answers: a grader cannot play them",
+    "--export : les sessions de guessing suivent ce que le programme répond : un correcteur ne "
+    "peut pas les jouer"};
+constexpr checker::Words guessing_in_games{
+    "{}: guessing is played in games against the program's own secret, which {} does not change",
+    "{} : guessing se joue en parties contre le secret du programme, ce que {} ne change pas"};
+constexpr checker::Words no_numbers{"--random: {} reads no numbers that could be drawn",
+                                    "--random : {} ne lit aucun nombre qui puisse être tiré"};
+
+// CLI11's own words for a misuse, each with its French; what none of them matches stays English.
+const std::vector<std::pair<std::regex, std::string>>& cli11_in_french() {
+  static const std::vector<std::pair<std::regex, std::string>> table = {
+      {std::regex("The following argument was not expected: (.*)"),
+       "cet argument n'était pas attendu : $1"},
+      {std::regex("The following arguments were not expected: (.*)"),
+       "ces arguments n'étaient pas attendus : $1"},
+      {std::regex(R"((\S+): Value (.*) not in range (.*) to (.*))"),
+       "$1 : la valeur $2 n'est pas entre $3 et $4"},
+      {std::regex(R"((\S+): (.*) not in (\{.*\}))"), "$1 : $2 n'est pas dans $3"},
+      {std::regex(R"((\S+): Failed parsing (.*) as a (.*))"), "$1 : $2 ne se lit pas comme un $3"},
+      {std::regex(R"((\S+) requires (\S+))"), "$1 demande $2"},
+      {std::regex(R"((\S+) excludes (\S+))"), "$1 exclut $2"},
+  };
+  return table;
+}
+
+// What a misuse of the command line is, in `language`.
+std::string misuse_in(const CLI::ParseError& error, checker::Language language) {
+  if (const auto* ours = dynamic_cast<const Misuse*>(&error)) {
+    return ours->in(language);
+  }
+  std::string english = error.what();
+  if (language == checker::Language::french) {
+    for (const auto& [pattern, french] : cli11_in_french()) {
+      if (std::regex_match(english, pattern)) {
+        return std::regex_replace(english, pattern, french);
+      }
+    }
+  }
+  return english;
+}
 
 // The options and the program that do not go together, beside those that CLI11 refuses itself.
 void refuse_what_does_not_apply(const checker::Options& options) {
   if (options.sessions_file) {
     if (options.command.empty()) {
-      throw Misuse("the command to check is missing, after --sessions " +
-                   options.sessions_file->string());
+      throw Misuse(command_missing, {"--sessions " + options.sessions_file->string()});
     }
     return;  // the sessions' programs are the file's
   }
   const std::vector<std::string> names = program_names();
   if (std::find(names.begin(), names.end(), options.program) == names.end()) {
-    throw Misuse(options.program + " is none of the programs: " + PROGRAM_NAMES);
+    throw Misuse(not_a_program, {options.program, PROGRAM_NAMES});
   }
   const bool guessing = sessions::secret_of(options.program).has_value();
   if (options.exporting && *options.exporting != checker::Export::classroom_check && guessing) {
-    throw Misuse(
-        "--export: guessing's sessions follow what the program answers: a grader "
-        "cannot play them");
+    throw Misuse(guessing_not_exported, {});
   }
   for (const auto& [option, given] :
        {std::pair{"--strict", options.strict}, {"--random", options.random_count > 0}}) {
     if (given && guessing) {
-      throw Misuse(std::string(option) +
-                   ": guessing is played in games against the program's own secret, which " +
-                   option + " does not change");
+      throw Misuse(guessing_in_games, {option, option});
     }
   }
   if (options.random_count > 0 && !checker::reads_numbers(options.program)) {
-    throw Misuse("--random: " + options.program + " reads no numbers that could be drawn");
+    throw Misuse(no_numbers, {options.program});
   }
   if (options.command.empty() && !options.exporting) {
-    throw Misuse("the command to check is missing, after " + options.program);
+    throw Misuse(command_missing, {options.program});
   }
 }
 
@@ -197,7 +253,7 @@ int check_as_asked(int argc, char** argv) {
     std::vector<std::string> rest(words.begin() + own, words.end());
     if (!options.sessions_file) {
       if (rest.empty()) {
-        throw Misuse("the program is missing: one of " PROGRAM_NAMES);
+        throw Misuse(program_missing, {PROGRAM_NAMES});
       }
       options.program = rest.front();
       rest.erase(rest.begin());
@@ -214,7 +270,8 @@ int check_as_asked(int argc, char** argv) {
     return 0;
   } catch (const CLI::ParseError& error) {
     const checker::Language language = checker::language_from_environment();
-    std::cerr << checker::error_line(error.what(), language) << help_hint.in(language) << "\n";
+    std::cerr << checker::error_line(misuse_in(error, language), language) << help_hint.in(language)
+              << "\n";
     return misuse;
   }
   return checker::run(options, references_for(options.program));

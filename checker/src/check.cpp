@@ -33,6 +33,7 @@ constexpr Words random_passed_words{"{} random dialogues (seed {})",
                                     "{} dialogues aléatoires (graine {})"};
 
 // What keeps a check from being played.
+constexpr Words file_words{"{}: {}", "{} : {}"};
 constexpr Words not_found_words{"{}: not found", "{} : introuvable"};
 constexpr Words cannot_run_words{"{}: cannot be run: {}", "{} : ne peut pas être lancé : {}"};
 constexpr Words no_session_words{
@@ -210,7 +211,8 @@ class Check {
       }
       return all;
     } catch (const SessionFileError& error) {
-      std::cerr << error_line(file + ": " + error.what(), language_);
+      std::cerr << error_line(filled(file_words.in(language_), {file, error.in(language_)}),
+                              language_);
       return std::nullopt;
     }
   }

@@ -17,6 +17,38 @@ namespace checker {
 
 namespace {
 
+// What a file that is no sessions file is refused for, in English and in French; a member's place
+// stands before each.
+constexpr Words the_document{"the document", "le document"};
+constexpr Words should_be_a_string{"should be a string", "devrait être une chaîne"};
+constexpr Words should_be_an_array{"should be an array", "devrait être un tableau"};
+constexpr Words should_be_an_object{"should be an object", "devrait être un objet"};
+constexpr Words should_be_whole{"should be a whole number", "devrait être un nombre entier"};
+constexpr Words is_missing{"is missing", "manque"};
+constexpr Words not_a_member{"is not a member of this form", "n'est pas un membre de cette forme"};
+constexpr Words no_such_letter{
+    "holds {}, which the programs cannot write: Windows-1252 has no such letter",
+    "contient {}, que les programmes ne peuvent pas écrire : Windows-1252 n'a pas cette lettre"};
+constexpr Words not_a_setting{"is not a setting that the programs read (only {} is)",
+                              "n'est pas un réglage que les programmes lisent (seul {} l'est)"};
+constexpr Words true_or_left_out{"should be true, or left out", "devrait être true, ou absent"};
+constexpr Words status_without_error{"should be {}, as the session has no error line",
+                                     "devrait être {}, car la session n'a pas de ligne d'erreur"};
+constexpr Words status_with_error{"should be {}, as the session has an error line",
+                                  "devrait être {}, car la session a une ligne d'erreur"};
+constexpr Words other_encodings{"should be {}: the texts are read as no other",
+                                "devrait être {} : les textes ne se lisent pas autrement"};
+constexpr Words too_deep{"values nested deeper than {}: this is no sessions file",
+                         "des valeurs imbriquées à plus de {} niveaux : ce n'est pas un fichier "
+                         "de sessions"};
+constexpr Words not_json{"not JSON: {}", "pas du JSON : {}"};
+constexpr Words a_folder{"is a folder, not a sessions file",
+                         "est un dossier, pas un fichier de sessions"};
+constexpr Words unreadable_because{"cannot be read: {}", "ne peut pas être lu : {}"};
+constexpr Words unreadable{"cannot be read", "ne peut pas être lu"};
+constexpr Words too_large{"is larger than {} MiB, far more than any sessions file",
+                          "dépasse {} Mio, bien plus qu'aucun fichier de sessions"};
+
 // Members in the order they are written, which the page's writer keeps too.
 using Json = nlohmann::ordered_json;
 
@@ -67,15 +99,20 @@ class At {
  public:
   At(const Json& value, std::string where) : value_(value), where_(std::move(where)) {}
 
-  [[noreturn]] void refuse(std::string_view why) const {
-    throw SessionFileError((where_.empty() ? "the document" : where_) + " " + std::string(why));
+  [[noreturn]] void refuse(const Words& why, std::initializer_list<std::string> values = {}) const {
+    const auto place = [this](Language language) {
+      return where_.empty() ? the_document.in(language) : where_;
+    };
+    throw SessionFileError(
+        place(Language::english) + " " + filled(why.in(Language::english), values),
+        place(Language::french) + " " + filled(why.in(Language::french), values));
   }
 
   [[nodiscard]] const Json& value() const { return value_; }
 
   [[nodiscard]] std::string text() const {
     if (!value_.is_string()) {
-      refuse("should be a string");
+      refuse(should_be_a_string);
     }
     return value_.get<std::string>();
   }
@@ -84,7 +121,7 @@ class At {
   [[nodiscard]] At member(std::string_view name) const {
     std::optional<At> found = optional_member(name);
     if (!found) {
-      At(value_, join(name)).refuse("is missing");
+      At(value_, join(name)).refuse(is_missing);
     }
     return *found;
   }
@@ -98,14 +135,14 @@ class At {
   void only_members(std::initializer_list<std::string_view> known) const {
     for (const auto& [name, member] : object().items()) {
       if (std::find(known.begin(), known.end(), name) == known.end()) {
-        At(member, join(name)).refuse("is not a member of this form");
+        At(member, join(name)).refuse(not_a_member);
       }
     }
   }
 
   [[nodiscard]] std::vector<At> items() const {
     if (!value_.is_array()) {
-      refuse("should be an array");
+      refuse(should_be_an_array);
     }
     std::vector<At> all;
     for (std::size_t index = 0; index < value_.size(); ++index) {
@@ -117,7 +154,7 @@ class At {
  private:
   [[nodiscard]] const Json& object() const {
     if (!value_.is_object()) {
-      refuse("should be an object");
+      refuse(should_be_an_object);
     }
     return value_;
   }
@@ -160,8 +197,7 @@ std::string as_windows_1252(const At& at) {
     } else if (const auto found = bytes_of.find(letter); found != bytes_of.end()) {
       bytes += found->second;
     } else {
-      at.refuse("holds " + letter + ", which the programs cannot write: Windows-1252 has no " +
-                "such letter");
+      at.refuse(no_such_letter, {letter});
     }
     start += length;
   }
@@ -174,8 +210,7 @@ std::vector<std::string> environment_from(const At& at) {
   for (const auto& [name, value] : at.value().items()) {
     const At setting = at.member(name);
     if (name != console::exponent_digits_variable) {
-      setting.refuse("is not a setting that the programs read (only " +
-                     std::string(console::exponent_digits_variable) + " is)");
+      setting.refuse(not_a_setting, {std::string(console::exponent_digits_variable)});
     }
     settings.push_back(name + "=" + setting.text());
   }
@@ -190,7 +225,7 @@ sessions::Recorded recorded_from(const At& session) {
   recorded.source = session.member("source").text();
   if (const std::optional<At> secret = session.optional_member("secret");
       secret && !secret->value().is_number_integer()) {
-    secret->refuse("should be a whole number");
+    secret->refuse(should_be_whole);
   }
   recorded.environment = environment_from(session.member("environment"));
   for (const At& step : session.member("steps").items()) {
@@ -200,7 +235,7 @@ sessions::Recorded recorded_from(const At& session) {
   }
   if (const std::optional<At> input_ends = session.optional_member("inputEnds")) {
     if (input_ends->value() != true) {
-      input_ends->refuse("should be true, or left out");
+      input_ends->refuse(true_or_left_out);
     }
     recorded.dialogue.input_ends = true;
   }
@@ -208,9 +243,8 @@ sessions::Recorded recorded_from(const At& session) {
   recorded.dialogue.error = as_windows_1252(session.member("error"));
   const At status = session.member("status");
   if (status.value() != recorded.dialogue.status()) {
-    status.refuse("should be " + std::to_string(recorded.dialogue.status()) +
-                  (recorded.dialogue.error.empty() ? ", as the session has no error line"
-                                                   : ", as the session has an error line"));
+    status.refuse(recorded.dialogue.error.empty() ? status_without_error : status_with_error,
+                  {std::to_string(recorded.dialogue.status())});
   }
   return recorded;
 }
@@ -220,8 +254,7 @@ Json parsed(std::string_view text) {
   try {
     return Json::parse(text, [](int depth, Json::parse_event_t /*event*/, Json& /*value*/) {
       if (depth > deepest) {
-        throw SessionFileError("values nested deeper than " + std::to_string(deepest) +
-                               ": this is no sessions file");
+        throw SessionFileError(too_deep, {std::to_string(deepest)});
       }
       return true;
     });
@@ -231,7 +264,7 @@ Json parsed(std::string_view text) {
     // read last, line ends included: kept to the line between them.
     std::string_view what = error.what();
     what.remove_prefix(what.find(']') + 2);
-    throw SessionFileError("not JSON: " + std::string(what.substr(0, what.find("; last read: "))));
+    throw SessionFileError(not_json, {std::string(what.substr(0, what.find("; last read: ")))});
   }
 }
 
@@ -252,7 +285,7 @@ std::vector<sessions::Recorded> sessions_from_json(std::string_view json) {
   root.only_members({"encodings", "sessions"});
   if (const std::optional<At> given = root.optional_member("encodings");
       given && given->value() != encodings()) {
-    given->refuse("should be " + encodings().dump() + ": the texts are read as no other");
+    given->refuse(other_encodings, {encodings().dump()});
   }
   std::vector<sessions::Recorded> all;
   for (const At& session : root.member("sessions").items()) {
@@ -267,11 +300,11 @@ std::vector<sessions::Recorded> sessions_from_json(std::string_view json) {
 std::vector<sessions::Recorded> read_sessions_file(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    throw SessionFileError("is a folder, not a sessions file");
+    throw SessionFileError(a_folder, {});
   }
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) {
-    throw SessionFileError(std::string("cannot be read: ") + std::strerror(errno));
+    throw SessionFileError(unreadable_because, {std::strerror(errno)});
   }
   std::string text;
   std::array<char, 65536> chunk{};
@@ -280,11 +313,10 @@ std::vector<sessions::Recorded> read_sessions_file(const std::filesystem::path& 
     text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
   }
   if (file.bad()) {
-    throw SessionFileError("cannot be read");
+    throw SessionFileError(unreadable, {});
   }
   if (text.size() > most_bytes) {
-    throw SessionFileError("is larger than " + std::to_string(most_bytes >> 20U) +
-                           " MiB, far more than any sessions file");
+    throw SessionFileError(too_large, {std::to_string(most_bytes >> 20U)});
   }
   return sessions_from_json(text);
 }

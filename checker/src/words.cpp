@@ -186,9 +186,14 @@ std::string hex(char byte) {
 }
 
 std::string filled(std::string text, std::initializer_list<std::string> values) {
+  std::size_t from = 0;  // past the values put in: one may hold "{}" itself
   for (const std::string& value : values) {
-    const std::size_t at = text.find("{}");
+    const std::size_t at = text.find("{}", from);
+    if (at == std::string::npos) {
+      break;
+    }
     text.replace(at, 2, value);
+    from = at + value.size();
   }
   return text;
 }

@@ -78,4 +78,11 @@ TEST(Verdicts, JunitEscapesWhatXmlCannotHold) {
             "</testsuite>\n");
 }
 
+// A value put in a text is never read again: one that holds "{}" leaves the next its own place.
+TEST(Words, FilledPutsEachValueInItsOwnPlace) {
+  EXPECT_EQ(checker::filled("before {} is typed (exchange {})", {"\"{}\"", "1"}),
+            "before \"{}\" is typed (exchange 1)");
+  EXPECT_EQ(checker::filled("{} and nothing more", {"one", "two"}), "one and nothing more");
+}
+
 }  // namespace

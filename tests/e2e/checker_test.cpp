@@ -539,16 +539,39 @@ TEST(Checker, NamesEachMisuseOfItsCommandLine) {
        preloads + ": sessions[0].environment.LD_PRELOAD is not a setting that the programs read "
                   "(only PRINTF_EXPONENT_DIGITS is)"},
   };
-  for (const Row& row : rows) {
+  // Each row's first line on standard error, with the locale `language` ("" for none).
+  const auto said = [](const Row& row, const std::string& language) {
     SCOPED_TRACE(testing::PrintToString(row.arguments));
     checker::RunOptions options;
     options.environment = {"PATH=/usr/bin:/bin"};
+    if (!language.empty()) {
+      options.environment.push_back("LANG=" + language);
+    }
     checker::Command command = {CHECK_PATH};
     command.insert(command.end(), row.arguments.begin(), row.arguments.end());
     const auto result = checker::run_program(command, options);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "check: " + row.said);
+    return result.err.substr(0, result.err.find('\n'));
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(said(row, ""), "check: " + row.said);
+  }
+  // Under a French locale, in French: the checker's own words, CLI11's and a sessions file's.
+  const Row in_french[] = {
+      {{"--fast", "birthyear", reference}, "cet argument n'\xC3\xA9tait pas attendu : --fast"},
+      {{"--timeout", "0", "birthyear", reference},
+       "--timeout : la valeur 0 n'est pas entre 1 et 3600000"},
+      {{"--seed", "7", "birthyear", reference}, "--seed demande --random"},
+      {{"birthyear"}, "la commande \xC3\xA0 v\xC3\xA9rifier manque, apr\xC3\xA8s birthyear"},
+      {{"--sessions", folder_name, reference},
+       folder_name + " : est un dossier, pas un fichier de sessions"},
+      {{"--sessions", typed, reference},
+       typed + " : sessions[0].status devrait \xC3\xAAtre 0, car la session n'a pas de ligne "
+               "d'erreur"},
+  };
+  for (const Row& row : in_french) {
+    EXPECT_EQ(said(row, "fr_FR.UTF-8"), "check : " + row.said);
   }
   std::filesystem::remove_all(folder);
 }

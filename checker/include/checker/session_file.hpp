@@ -21,16 +21,31 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checker/sessions.hpp"
+#include "checker/words.hpp"
 
 namespace checker {
 
 /// A file or document that is not the sessions' JSON: what is wrong, and where, in one line.
 class SessionFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  /// What is wrong, in English and in French.
+  SessionFileError(const std::string& english, std::string french)
+      : std::runtime_error(english), french_(std::move(french)) {}
+  /// What is wrong: `why` filled with `values` (see `filled`).
+  SessionFileError(const Words& why, std::initializer_list<std::string> values)
+      : SessionFileError(filled(why.in(Language::english), values),
+                         filled(why.in(Language::french), values)) {}
+
+  [[nodiscard]] std::string in(Language language) const {
+    return language == Language::french ? french_ : what();
+  }
+
+ private:
+  std::string french_;
 };
 
 /// `recorded` as the sessions' JSON.

@@ -24,7 +24,7 @@ struct Words {
   }
 };
 
-/// `text` with each "{}" replaced, in turn, by the next of `values`.
+/// `text` with each "{}" replaced, in turn, by the next of `values`, which are not read again.
 std::string filled(std::string text, std::initializer_list<std::string> values);
 
 /// `byte` in two hexadecimal digits.
