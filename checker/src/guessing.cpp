@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,6 +29,35 @@ RunResult reference_run(const sessions::Reference& reference,
   options.environment = reference.environment;
   return run_program(reference.command, options);
 }
+
+// This project's guessing given the same entries whatever its secret. The game compares its
+// secret with the entries and does nothing else with it, so secrets that stand alike against
+// every entry write the same bytes: one run answers for all of them.
+class ReferenceRuns {
+ public:
+  ReferenceRuns(const std::function<sessions::Reference(int secret)>& reference,
+                const std::vector<std::string>& entries)
+      : reference_(reference), entries_(entries) {}
+
+  const RunResult& operator()(int secret) {
+    std::vector<int> standing;  // -1, 0 or 1 against each entry
+    standing.reserve(entries_.size());
+    for (const std::string& entry : entries_) {
+      const int number = std::stoi(entry);
+      standing.push_back(static_cast<int>(secret > number) - static_cast<int>(secret < number));
+    }
+    auto [run, unseen] = runs_.try_emplace(std::move(standing));
+    if (unseen) {
+      run->second = reference_run(reference_(secret), entries_);
+    }
+    return run->second;
+  }
+
+ private:
+  const std::function<sessions::Reference(int secret)>& reference_;
+  const std::vector<std::string>& entries_;
+  std::map<std::vector<int>, RunResult> runs_;
+};
 
 // The first number tried in each game, after the refused one: a game whose secret it is ends at
 // once, and the next tries elsewhere.
@@ -119,11 +150,12 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
     written += latest;
     const bool ended = program.output_ended();
     // The secrets for which this project's guessing writes the same, and waits or ends alike.
+    ReferenceRuns reference_runs(reference, entries);
     std::vector<int> fitting;
     int closest = possible.front();  // the secret whose output fits longest, should none fit
     std::size_t closest_length = 0;
     for (const int secret : possible) {
-      const RunResult run = reference_run(reference(secret), entries);
+      const RunResult& run = reference_runs(secret);
       if (run.out == written && sessions::asks_for_more(run) != ended) {
         fitting.push_back(secret);
       } else if (common_length(run.out, written) > closest_length) {
@@ -132,7 +164,7 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
       }
     }
     if (fitting.empty()) {
-      const std::string expected = reference_run(reference(closest), entries).out;
+      const std::string expected = reference_runs(closest).out;
       if (expected == written) {  // the same bytes, but one of the two ended and not the other
         return game(closest, {.departure = ended ? Departure::ended_early : Departure::does_not_end,
                               .exchange = entries.size()});
@@ -145,8 +177,8 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
       // The latest answer is one that the game gives, but for a secret already ruled out.
       bool fits_a_secret_ruled_out = false;
       for (int secret = lowest_secret; secret <= highest_secret && !latest.empty(); ++secret) {
-        fits_a_secret_ruled_out = fits_a_secret_ruled_out ||
-                                  reference_run(reference(secret), entries).out.ends_with(latest);
+        fits_a_secret_ruled_out =
+            fits_a_secret_ruled_out || reference_runs(secret).out.ends_with(latest);
       }
       const bool short_of_it = expected.starts_with(written) && !ended;
       const Departure waited = program.waits_for_input() ? Departure::waits : Departure::silent;
