@@ -11,9 +11,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "checker/check.hpp"
+#include "checker/class_check.hpp"
 #include "checker/random.hpp"
 #include "checker/sessions.hpp"
 #include "checker/words.hpp"
@@ -39,7 +41,8 @@ class Usage : public CLI::Formatter {
     return std::string(
                "Usage: ./check [OPTIONS] <program> <command> [arguments...]\n"
                "       ./check [OPTIONS] --sessions FILE <command> [arguments...]\n"
-               "       ./check [OPTIONS] --export FORMAT <program> [command [arguments...]]\n\n"
+               "       ./check [OPTIONS] --export FORMAT <program> [command [arguments...]]\n"
+               "       ./check [OPTIONS] --class DIR [--csv FILE] [--jobs N] <program>\n\n"
                "<program> is one of: ") +
            PROGRAM_NAMES + "\n";
   }
@@ -107,6 +110,10 @@ constexpr checker::Words guessing_not_exported{
 constexpr checker::Words guessing_in_games{
     "{}: guessing is played in games against the program's own secret, which {} does not change",
     "{} : guessing se joue en parties contre le secret du programme, ce que {} ne change pas"};
+constexpr checker::Words class_takes_no_command{
+    "--class: the learners' programs are the folder's, and no command is given: {}",
+    "--class : les programmes des élèves sont ceux du dossier, et aucune commande n'est donnée : "
+    "{}"};
 constexpr checker::Words no_numbers{"--random: {} reads no numbers that could be drawn",
                                     "--random : {} ne lit aucun nombre qui puisse être tiré"};
 
@@ -144,7 +151,7 @@ std::string misuse_in(const CLI::ParseError& error, checker::Language language) 
 }
 
 // The options and the program that do not go together, beside those that CLI11 refuses itself.
-void refuse_what_does_not_apply(const checker::Options& options) {
+void refuse_what_does_not_apply(const checker::Options& options, bool whole_class) {
   if (options.sessions_file) {
     if (options.command.empty()) {
       throw Misuse(command_missing, {"--sessions " + options.sessions_file->string()});
@@ -168,7 +175,10 @@ void refuse_what_does_not_apply(const checker::Options& options) {
   if (options.random_count > 0 && !checker::reads_numbers(options.program)) {
     throw Misuse(no_numbers, {options.program});
   }
-  if (options.command.empty() && !options.exporting) {
+  if (whole_class && !options.command.empty()) {
+    throw Misuse(class_takes_no_command, {checker::shell_line(options.command)});
+  }
+  if (options.command.empty() && !options.exporting && !whole_class) {
     throw Misuse(command_missing, {options.program});
   }
 }
@@ -203,7 +213,8 @@ int check_as_asked(int argc, char** argv) {
       "  ./check birthyear ./a.out\n"
       "  ./check --strict swapper python3 swapper.py\n"
       "  ./check --sessions session.json ./a.out\n"
-      "  ./check --export vpl minmax");
+      "  ./check --export vpl minmax\n"
+      "  ./check --class handed-in --csv grades.csv birthyear");
   CLI::Option* strict = app.add_flag(
       "--strict", options.strict,
       "play this project's choices too: a word where a number is expected, a number beyond its "
@@ -245,6 +256,30 @@ int check_as_asked(int argc, char** argv) {
       ->excludes(timeout)
       ->excludes(random);
 
+  // Each learner runs two programs at most at once: theirs, and this project's or a compiler.
+  const auto most_jobs = static_cast<unsigned>(checker::most_running / 2);
+  checker::ClassOptions class_options;
+  class_options.jobs = std::clamp(std::thread::hardware_concurrency(), 1U, most_jobs);
+  CLI::Option* whole_class =
+      app.add_option(
+             "--class", class_options.folder,
+             "check a class: each entry of DIR is a learner's work (a folder of sources, or "
+             "one file), built by its language and checked")
+          ->type_name("DIR")
+          ->excludes(sessions)
+          ->excludes("--export")
+          ->excludes(format_option);
+  app.add_option("--csv", class_options.csv,
+                 "with --class, write a row a learner to FILE, for a gradebook")
+      ->type_name("FILE")
+      ->needs(whole_class);
+  app.add_option("--jobs", class_options.jobs,
+                 "with --class, how many learners are checked at once")
+      ->check(CLI::Range(1U, most_jobs))
+      ->type_name("N")
+      ->default_str("the cores")
+      ->needs(whole_class);
+
   try {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const auto own = static_cast<std::ptrdiff_t>(end_of_options(app, words));
@@ -264,7 +299,7 @@ int check_as_asked(int argc, char** argv) {
       options.exporting = checker::export_names.at(*exporting);
     }
     options.limits.answer = std::chrono::milliseconds(timeout_ms);
-    refuse_what_does_not_apply(options);
+    refuse_what_does_not_apply(options, whole_class->count() > 0);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return 0;
@@ -273,6 +308,9 @@ int check_as_asked(int argc, char** argv) {
     std::cerr << checker::error_line(misuse_in(error, language), language) << help_hint.in(language)
               << "\n";
     return misuse;
+  }
+  if (whole_class->count() > 0) {
+    return checker::run_class(options, class_options, references_for(options.program));
   }
   return checker::run(options, references_for(options.program));
 }

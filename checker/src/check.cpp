@@ -29,6 +29,9 @@ constexpr Words game_words{"game {} against the program's own secret",
                            "partie {} contre le secret du programme"};
 constexpr Words random_failed_words{"random dialogue {} of {} (seed {}), shortest: {}",
                                     "dialogue aléatoire {} sur {} (graine {}), le plus court : {}"};
+constexpr Words skipped_words{
+    "skipped, as an earlier session hung: it was given {} ms, and did not do it in that time",
+    "sautée, car une session précédente a bloqué : le programme a eu {} ms, sans y arriver"};
 constexpr Words random_passed_words{"{} random dialogues (seed {})",
                                     "{} dialogues aléatoires (graine {})"};
 
@@ -84,6 +87,11 @@ Environment environment_for(Environment environment) {
   return environment;
 }
 
+// Whether `verdict` cost its whole time limit: the program went silent, or did not end.
+bool hangs(const Verdict& verdict) {
+  return verdict.departure == Departure::silent || verdict.departure == Departure::does_not_end;
+}
+
 // A check as `options` ask it, each verdict written as it comes.
 class Check {
  public:
@@ -92,7 +100,8 @@ class Check {
         references_(references),
         verdicts_{options.sessions_file ? options.sessions_file->string() : options.program,
                   options.strict,
-                  {}} {}
+                  {}},
+        writing_as_played_(options.format == Format::text) {}
 
   int run() {
     if (options_.exporting) {
@@ -110,46 +119,65 @@ class Check {
       return cannot_run(command.front());
     }
     try {
-      return check(command);
+      return play_every_session(command) ? finish() : misuse;
     } catch (const CannotStart& refused) {
       return cannot_run(refused.program());
     }
   }
 
+  // The verdicts on `command`, nothing written as they come; none when the sessions cannot be
+  // had, which standard error says.
+  std::optional<Verdicts> verdicts_on(const Command& command) && {
+    writing_as_played_ = false;
+    if (!play_every_session(command)) {
+      return std::nullopt;
+    }
+    return std::move(verdicts_);
+  }
+
  private:
-  // Plays every session with `command`, which can be started.
-  int check(const Command& command) {
+  // Plays every session with `command`, which can be started; false when the sessions cannot be
+  // had. Once a session has cost its whole time limit, the next ones are given
+  // `options_.limits_after_hang` where there are such: a program that hangs costs it once.
+  bool play_every_session(const Command& command) {
     if (!options_.sessions_file && sessions::secret_of(options_.program)) {
       add_guessing_games(command);
-      return finish();
+      return true;
     }
     const std::optional<std::vector<Played>> played =
         options_.sessions_file ? file_sessions() : program_sessions();
     if (!played) {
-      return misuse;
+      return false;
     }
+    bool hung = false;
     for (const Played& session : *played) {
       const sessions::Dialogue& dialogue = session.recorded.dialogue;
+      const bool shortened = hung && options_.limits_after_hang;
+      const Limits& limits = shortened ? *options_.limits_after_hang : options_.limits;
       const Verdict verdict =
-          play(command, dialogue, environment_for(session.recorded.environment), options_.limits);
-      add(outcome(session.recorded.source, session.projects_choice, verdict, dialogue,
-                  session.needs));
+          play(command, dialogue, environment_for(session.recorded.environment), limits);
+      Outcome played_outcome = outcome(session.recorded.source, session.projects_choice, verdict,
+                                       dialogue, limits, session.needs);
+      if (shortened && hangs(verdict)) {
+        played_outcome.departure = skipped_text(limits);
+      }
+      hung = hung || hangs(verdict);
+      add(std::move(played_outcome));
     }
     if (options_.random_count > 0) {
       add(random_outcome(command));
     }
-    return finish();
+    return true;
+  }
+
+  // Why a session played with `limits` after a hang is not judged any further.
+  [[nodiscard]] std::string skipped_text(const Limits& limits) const {
+    return filled(skipped_words.in(language_), {std::to_string(limits.answer.count())}) + "\n";
   }
 
   // Says that `program` cannot be run, what it seems to be and how to check it instead.
   [[nodiscard]] int cannot_run(const std::string& program) const {
-    std::array<char, 128> first{};
-    std::ifstream file(program, std::ios::binary);
-    file.read(first.data(), first.size());
-    const std::string_view first_bytes(first.data(), static_cast<std::size_t>(file.gcount()));
-    std::cerr << error_line(filled(cannot_run_words.in(language_),
-                                   {program, cannot_run_hint(program, first_bytes, language_)}),
-                            language_);
+    std::cerr << error_line(cannot_run_text(program, language_), language_);
     return misuse;
   }
 
@@ -280,7 +308,7 @@ class Check {
       return outcome(filled(random_failed_words.in(language_),
                             {std::to_string(dialogue), std::to_string(options_.random_count),
                              std::to_string(seed), typed_name({shortest}, language_)}),
-                     false, failed.verdict, failed.dialogue);
+                     false, failed.verdict, failed.dialogue, options_.limits);
     }
     return {filled(random_passed_words.in(language_),
                    {std::to_string(options_.random_count), std::to_string(seed)})};
@@ -305,7 +333,7 @@ class Check {
       for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
         name += " " + visible(exchange.typed.substr(0, exchange.typed.size() - 1));
       }
-      add(outcome(name, false, game.verdict, game.dialogue));
+      add(outcome(name, false, game.verdict, game.dialogue, options_.limits));
       if (!game.verdict.passed() || saw_every_answer(game)) {
         return;
       }
@@ -314,20 +342,21 @@ class Check {
 
   // The outcome of session `name`, which `verdict` judges.
   [[nodiscard]] Outcome outcome(std::string name, bool projects_choice, const Verdict& verdict,
-                                const sessions::Dialogue& dialogue, const Words& needs = {}) const {
+                                const sessions::Dialogue& dialogue, const Limits& limits,
+                                const Words& needs = {}) const {
     if (verdict.passed()) {
       return {std::move(name), projects_choice, true, ""};
     }
     const std::string note = needs.in(language_);
     return {std::move(name), projects_choice, false,
-            departure_text(verdict, dialogue, options_.limits, language_) +
+            departure_text(verdict, dialogue, limits, language_) +
                 (note.empty() ? "" : "  " + note + "\n")};
   }
 
   // Takes `outcome` in, its line written at once in text.
   void add(Outcome outcome) {
     verdicts_.outcomes.push_back(std::move(outcome));
-    if (options_.format == Format::text) {
+    if (writing_as_played_) {
       std::cout << text_line(verdicts_, language_) << std::flush;
     }
   }
@@ -358,12 +387,27 @@ class Check {
   const References& references_;
   const Language language_ = language_from_environment();
   Verdicts verdicts_;
+  bool writing_as_played_;  // each session's line, as it is played
 };
 
 }  // namespace
 
+std::string cannot_run_text(const std::string& program, Language language) {
+  std::array<char, 128> first{};
+  std::ifstream file(program, std::ios::binary);
+  file.read(first.data(), first.size());
+  const std::string_view first_bytes(first.data(), static_cast<std::size_t>(file.gcount()));
+  return filled(cannot_run_words.in(language),
+                {program, cannot_run_hint(program, first_bytes, language)});
+}
+
 int run(const Options& options, const References& references) {
   return Check(options, references).run();
+}
+
+std::optional<Verdicts> verdicts_on(const Options& options, const References& references,
+                                    const Command& command) {
+  return Check(options, references).verdicts_on(command);
 }
 
 }  // namespace checker

@@ -70,7 +70,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
 }
 
 // The programs running now, each in a slot of its own (0: free), for a signal handler to end.
-std::array<std::atomic<pid_t>, 16>
+std::array<std::atomic<pid_t>, most_running>
     running_children{};  // NOLINT(*-avoid-non-const-global-variables)
 
 void note_running(pid_t pid) {

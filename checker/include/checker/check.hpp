@@ -31,6 +31,8 @@ struct Options {
   std::optional<std::uint64_t> seed;  // of the random input; drawn when none is given
   std::optional<std::filesystem::path> sessions_file;  // the sessions played are this file's
   Limits limits;
+  // For the sessions after one that cost its whole time limit, when they are given less.
+  std::optional<Limits> limits_after_hang;
 };
 
 /// Where this project's own programs are, which every session is learnt from.
@@ -43,5 +45,14 @@ struct References {
 /// 1 when one fails, 2 for a misuse seen only now (a command that cannot be started, a sessions
 /// file that cannot be read). What is wrong goes to standard error.
 int run(const Options& options, const References& references);
+
+/// That `program` cannot be run, what it seems to be and how to check it instead, in a line.
+std::string cannot_run_text(const std::string& program, Language language);
+
+/// The verdicts on `command`, every session that `options` name played, nothing written but what
+/// keeps the sessions from being had (on standard error, and then none). Throws CannotStart when
+/// the system refuses to run the command's program.
+std::optional<Verdicts> verdicts_on(const Options& options, const References& references,
+                                    const Command& command);
 
 }  // namespace checker
