@@ -134,7 +134,7 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
                            const Limits& limits,
                            const std::function<sessions::Reference(int secret)>& reference,
                            int number) {
-  Conversation program(command, environment);
+  Conversation program(command, environment, limits.confinement);
   std::vector<int> possible(highest_secret - lowest_secret + 1);
   std::iota(possible.begin(), possible.end(), lowest_secret);
   std::vector<std::string> entries;
@@ -149,14 +149,16 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
         program.read_until_quiet(limits.answer, limits.quiet, limits.most_output);
     written += latest;
     const bool ended = program.output_ended();
-    // The secrets for which this project's guessing writes the same, and waits or ends alike.
+    // The secrets for which this project's guessing writes the same, and goes on where the
+    // program goes on. Where it ends, the program's own end is judged after: a program slow to
+    // end (under a sanitizer, on a busy machine) has the time limit for it.
     ReferenceRuns reference_runs(reference, entries);
     std::vector<int> fitting;
     int closest = possible.front();  // the secret whose output fits longest, should none fit
     std::size_t closest_length = 0;
     for (const int secret : possible) {
       const RunResult& run = reference_runs(secret);
-      if (run.out == written && sessions::asks_for_more(run) != ended) {
+      if (run.out == written && (!sessions::asks_for_more(run) || !ended)) {
         fitting.push_back(secret);
       } else if (common_length(run.out, written) > closest_length) {
         closest = secret;
@@ -165,9 +167,8 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
     }
     if (fitting.empty()) {
       const std::string expected = reference_runs(closest).out;
-      if (expected == written) {  // the same bytes, but one of the two ended and not the other
-        return game(closest, {.departure = ended ? Departure::ended_early : Departure::does_not_end,
-                              .exchange = entries.size()});
+      if (expected == written) {  // the same bytes, but the program ended where the game goes on
+        return game(closest, {.departure = Departure::ended_early, .exchange = entries.size()});
       }
       Verdict difference = departed(Departure::differs, entries.size(), "", expected, written);
       if (only_the_count_differs(difference.expected, difference.written)) {
@@ -188,7 +189,7 @@ GuessingGame play_guessing(const Command& command, const Environment& environmen
       return game(closest, departed(departure, entries.size(), "", expected, written));
     }
     possible = fitting;
-    if (ended) {
+    if (ended || !sessions::asks_for_more(reference_runs(possible.front()))) {
       break;
     }
     if (entries.size() == most_entries) {
