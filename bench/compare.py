@@ -8,6 +8,7 @@ Builds the bench preset (release, with benchmarks), then:
     counted by callgrind, which counts the same on a noisy machine.
   - ./check playing each program's sessions against the program itself, beside the program's own
     runs of the same sessions, all input at once: the checker's cost a session is the difference.
+  - ./check --class grading a class of 30 birthyears, and bubblewrap's cost a session.
 Each wall time is the median of several runs, the programs taking turns. Reports only: the
 goals are shown beside the figures, never enforced.
 """
@@ -15,6 +16,7 @@ goals are shown beside the figures, never enforced.
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -140,6 +142,57 @@ def checker_table():
     print("\nGoals: the whole under 1 s; the checker's cost at most 5 ms a session.")
 
 
+# A class of birthyear's versions as learners hand them in: the right ones of tests/learners in
+# turn, C, C++ and Python, and one that never ends.
+CLASS_SIZE = 30
+CLASS_ROUNDS = 3
+LEARNERS = ROOT / "tests" / "learners"
+RIGHT_VERSIONS = ["birthyear_scanf.c", "birthyear_fgets.c", "birthyear_cin.cpp",
+                  "birthyear_cin_tied.cpp", "birthyear_regex.py", "birthyear_debug.py"]
+NEVER_ENDS = "birthyear_never_ends.c"
+
+
+def hand_in_a_class(folder):
+    for number in range(CLASS_SIZE - 1):
+        version = RIGHT_VERSIONS[number % len(RIGHT_VERSIONS)]
+        shutil.copy(LEARNERS / version, folder / f"learner {number:02d}{Path(version).suffix}")
+    shutil.copy(LEARNERS / NEVER_ENDS, folder / f"learner {CLASS_SIZE - 1:02d}.c")
+
+
+def class_seconds():
+    """Median seconds of ./check --class grading the class, every core at work."""
+    with tempfile.TemporaryDirectory() as scratch:
+        hand_in_a_class(Path(scratch))
+        command = [str(BUILD / "checker" / "check"), "--class", scratch, "birthyear"]
+        return statistics.median(wall_time_of(command) for _ in range(CLASS_ROUNDS))
+
+
+def wall_time_of(command):
+    """Seconds of one run of `command`, whatever its status (a check that fails ends with 1)."""
+    begin = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - begin
+
+
+def confinement_cost():
+    """Milliseconds that bubblewrap adds to a session: ./check birthyear against the program
+    itself, confined and with --no-confine, the two taking turns."""
+    check, program = str(BUILD / "checker" / "check"), str(BUILD / "birthyear")
+    sessions = len(session_runs("birthyear"))
+    times = medians({"confined": [check, "birthyear", program],
+                     "unconfined": [check, "--no-confine", "birthyear", program]})
+    return (times["confined"] - times["unconfined"]) / sessions * 1e3
+
+
+def class_table():
+    print("| `./check --class` | Figure | Goal |")
+    print("|---|---|---|")
+    print(f"| a class of {CLASS_SIZE} `birthyear`s in C, C++ and Python, one of which never "
+          f"ends, {os.cpu_count()} cores (s) | {class_seconds():.1f} | <= 15 s |")
+    print(f"| bubblewrap's cost a session, against `--no-confine` (ms) | "
+          f"{confinement_cost():.1f} | < 10 ms |")
+
+
 def row(what, ours, floor, unit, goal, ratio=None):
     ratio = ours / floor if ratio is None else ratio
     return f"| {what} | {ours:{unit}} | {floor:{unit}} | {ratio:.2f} | {goal} |"
@@ -180,6 +233,8 @@ def main():
               counted["ours"], counted["floor"], ",d", "ratio <= 2"))
     print()
     checker_table()
+    print()
+    class_table()
     return 0
 
 

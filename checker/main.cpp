@@ -256,6 +256,10 @@ int check_as_asked(int argc, char** argv) {
       ->excludes(timeout)
       ->excludes(random);
 
+  bool no_confine = false;
+  app.add_flag("--no-confine", no_confine,
+               "run the learner's program without bubblewrap, with your rights (within the limits "
+               "on memory, processor time, file size and processes all the same)");
   // Each learner runs two programs at most at once: theirs, and this project's or a compiler.
   const auto most_jobs = static_cast<unsigned>(checker::most_running / 2);
   checker::ClassOptions class_options;
@@ -299,6 +303,7 @@ int check_as_asked(int argc, char** argv) {
       options.exporting = checker::export_names.at(*exporting);
     }
     options.limits.answer = std::chrono::milliseconds(timeout_ms);
+    options.confine = !no_confine;
     refuse_what_does_not_apply(options, whole_class->count() > 0);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();

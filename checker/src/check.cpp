@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/cases.hpp"
+#include "checker/confinement.hpp"
 #include "checker/guessing.hpp"
 #include "checker/random.hpp"
 #include "checker/session_file.hpp"
@@ -101,7 +102,9 @@ class Check {
         verdicts_{options.sessions_file ? options.sessions_file->string() : options.program,
                   options.strict,
                   {}},
-        writing_as_played_(options.format == Format::text) {}
+        writing_as_played_(options.format == Format::text),
+        limits_(options.limits),
+        limits_after_hang_(options.limits_after_hang) {}
 
   int run() {
     if (options_.exporting) {
@@ -118,6 +121,7 @@ class Check {
     if (startable == Startable::not_executable) {
       return cannot_run(command.front());
     }
+    say_what_is_not_confined(options_.confine, language_);
     try {
       return play_every_session(command) ? finish() : misuse;
     } catch (const CannotStart& refused) {
@@ -139,7 +143,12 @@ class Check {
   // Plays every session with `command`, which can be started; false when the sessions cannot be
   // had. Once a session has cost its whole time limit, the next ones are given
   // `options_.limits_after_hang` where there are such: a program that hangs costs it once.
-  bool play_every_session(const Command& command) {
+  bool play_every_session(const Command& unconfined) {
+    std::optional<ScratchFolder> own_folder;
+    if (!options_.work_folder) {
+      own_folder.emplace();
+    }
+    const Command command = confine(unconfined, options_.work_folder.value_or(own_folder->path()));
     if (!options_.sessions_file && sessions::secret_of(options_.program)) {
       add_guessing_games(command);
       return true;
@@ -152,8 +161,8 @@ class Check {
     bool hung = false;
     for (const Played& session : *played) {
       const sessions::Dialogue& dialogue = session.recorded.dialogue;
-      const bool shortened = hung && options_.limits_after_hang;
-      const Limits& limits = shortened ? *options_.limits_after_hang : options_.limits;
+      const bool shortened = hung && limits_after_hang_;
+      const Limits& limits = shortened ? *limits_after_hang_ : limits_;
       const Verdict verdict =
           play(command, dialogue, environment_for(session.recorded.environment), limits);
       Outcome played_outcome = outcome(session.recorded.source, session.projects_choice, verdict,
@@ -168,6 +177,21 @@ class Check {
       add(random_outcome(command));
     }
     return true;
+  }
+
+  // `command` as the learner's program runs, confined in `work_folder` (see confinement.hpp); the
+  // limits then say how.
+  Command confine(const Command& command, const std::filesystem::path& work_folder) {
+    const char* path = std::getenv("PATH");
+    const Confined learner =
+        confined(command, work_folder,
+                 options_.confine ? bubblewrap(path != nullptr ? path : "") : std::nullopt);
+    for (Limits* limits : {&limits_, limits_after_hang_ ? &*limits_after_hang_ : nullptr}) {
+      if (limits != nullptr) {
+        limits->confinement = learner.confinement;
+      }
+    }
+    return learner.command;
   }
 
   // Why a session played with `limits` after a hang is not judged any further.
@@ -289,7 +313,7 @@ class Check {
       if (!learnt.difference.empty() || learnt.dialogue.status() != 0) {
         return std::nullopt;
       }
-      Verdict verdict = play(command, learnt.dialogue, environment_for({}), options_.limits);
+      Verdict verdict = play(command, learnt.dialogue, environment_for({}), limits_);
       return Trial{std::move(learnt.dialogue), std::move(verdict)};
     };
     Random random(seed);
@@ -308,7 +332,7 @@ class Check {
       return outcome(filled(random_failed_words.in(language_),
                             {std::to_string(dialogue), std::to_string(options_.random_count),
                              std::to_string(seed), typed_name({shortest}, language_)}),
-                     false, failed.verdict, failed.dialogue, options_.limits);
+                     false, failed.verdict, failed.dialogue, limits_);
     }
     return {filled(random_passed_words.in(language_),
                    {std::to_string(options_.random_count), std::to_string(seed)})};
@@ -319,7 +343,7 @@ class Check {
   void add_guessing_games(const Command& command) {
     for (int number = 1; number <= most_guessing_games; ++number) {
       const GuessingGame game = play_guessing(
-          command, environment_for({}), options_.limits,
+          command, environment_for({}), limits_,
           [this](int secret) {
             return reference({"LD_PRELOAD=" + references_.fixed_secret,
                               "GUESSING_SECRET=" + std::to_string(secret)});
@@ -333,7 +357,7 @@ class Check {
       for (const sessions::Exchange& exchange : game.dialogue.exchanges) {
         name += " " + visible(exchange.typed.substr(0, exchange.typed.size() - 1));
       }
-      add(outcome(name, false, game.verdict, game.dialogue, options_.limits));
+      add(outcome(name, false, game.verdict, game.dialogue, limits_));
       if (!game.verdict.passed() || saw_every_answer(game)) {
         return;
       }
@@ -388,6 +412,8 @@ class Check {
   const Language language_ = language_from_environment();
   Verdicts verdicts_;
   bool writing_as_played_;  // each session's line, as it is played
+  Limits limits_;           // the options', with the program's confinement
+  std::optional<Limits> limits_after_hang_;
 };
 
 }  // namespace

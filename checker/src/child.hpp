@@ -25,8 +25,9 @@ inline std::chrono::milliseconds remaining(Clock::time_point deadline) {
 
 class Conversation::Child {
  public:
-  /// `command` started with `environment`, this system's way.
-  static std::unique_ptr<Child> start(const Command& command, const Environment& environment);
+  /// `command` started with `environment` and `confinement`, this system's way.
+  static std::unique_ptr<Child> start(const Command& command, const Environment& environment,
+                                      const Confinement& confinement);
 
   Child() = default;
   Child(const Child&) = delete;

@@ -1,7 +1,5 @@
 #include "checker/class_check.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,10 +9,10 @@
 #include <iostream>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "checker/confinement.hpp"
 #include "checker/learners.hpp"
 
 namespace checker {
@@ -131,28 +129,14 @@ Environment build_environment() {
   return environment;
 }
 
-// A folder of one's own for a learner's build, removed with it.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "check-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    }
-    path_ = pattern;
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch() {
-    std::error_code ignored;  // a file that its program left read-only stays; nothing else does
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A copy of `learner`'s work in `folder`, which is their program's working folder: a learner is
+// read, never written.
+Learner copied(const Learner& learner, const std::filesystem::path& folder) {
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path copy = folder / learner.entry.filename();
+  std::filesystem::copy(learner.entry, copy, std::filesystem::copy_options::recursive);
+  return {learner.name, copy};
+}
 
 // A class's check: learners taken in turn by `jobs` workers, each line written as it is known.
 class ClassCheck {
@@ -187,12 +171,15 @@ class ClassCheck {
   // Builds `learner`'s work and plays every session against it.
   [[nodiscard]] Graded check(const Learner& learner) const {
     try {
-      const Scratch scratch;
-      const Built built = build(learner, scratch.path(), build_environment(), language_);
+      const ScratchFolder scratch;
+      Options options = options_;
+      options.work_folder = scratch.path() / "work";
+      const Learner copy = copied(learner, *options.work_folder);
+      const Built built = build(copy, scratch.path(), build_environment(), language_);
       if (built.command.empty()) {
         return {learner.name, 0, 0, built.failure};
       }
-      const std::optional<Verdicts> verdicts = verdicts_on(options_, references_, built.command);
+      const std::optional<Verdicts> verdicts = verdicts_on(options, references_, built.command);
       if (!verdicts) {
         return {learner.name, 0, 0, no_sessions_words.in(language_)};
       }
@@ -232,6 +219,7 @@ int run_class(const Options& options, const ClassOptions& class_options,
                             language);
     return misuse;
   }
+  say_what_is_not_confined(options.confine, language);
   Options each = options;
   each.limits_after_hang = options.limits;
   each.limits_after_hang->answer = std::min(options.limits.answer, limit_after_hang);

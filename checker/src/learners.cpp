@@ -227,7 +227,15 @@ Built build(const Learner& learner, const std::filesystem::path& scratch,
     }
     return {{}, filled(more_than_one_words.in(language), {names})};
   }
-  return built(candidates.front(), scratch, environment, language);
+  Built result = built(candidates.front(), scratch, environment, language);
+  // A compiler names the files as it was given them: from the class's folder on, as the teacher
+  // knows them.
+  const std::string folder = learner.entry.parent_path().string() + "/";
+  for (std::size_t at = result.failure.find(folder); at != std::string::npos;
+       at = result.failure.find(folder, at)) {
+    result.failure.erase(at, folder.size());
+  }
+  return result;
 }
 
 }  // namespace checker

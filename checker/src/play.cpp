@@ -165,7 +165,7 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
 
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,
              const Environment& environment, const Limits& limits) {
-  Conversation program(command, environment);
+  Conversation program(command, environment, limits.confinement);
   Verdict verdict = played(program, dialogue, limits);
   if (!verdict.passed()) {
     verdict.error_output = program.error_output();

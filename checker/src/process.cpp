@@ -14,8 +14,9 @@ constexpr std::chrono::milliseconds waiting_check{1};
 
 }  // namespace
 
-Conversation::Conversation(const Command& command, const Environment& environment)
-    : child_(Child::start(command, environment)) {}
+Conversation::Conversation(const Command& command, const Environment& environment,
+                           const Confinement& confinement)
+    : child_(Child::start(command, environment, confinement)) {}
 
 Conversation::~Conversation() = default;
 

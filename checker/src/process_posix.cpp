@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "checker/process.hpp"
 #include "child.hpp"
@@ -110,13 +112,35 @@ struct Streams {
   int err;
 };
 
-// Starts `command` with `streams`, leading a process group of its own; throws CannotStart when
-// the system refuses to run its program (a script without #!, a program for another system).
-pid_t spawn(const Command& command, const Environment& environment, Streams streams) {
+// The limits of `limits`, as the system takes them; set in a child between fork and execve, where
+// only what is async-signal-safe may run.
+struct SystemLimits {
+  std::array<std::pair<int, rlimit>, 4> each;
+};
+
+// Each limit is lowered to `value`, soft and hard, unless this process's own hard limit is lower.
+SystemLimits system_limits(const ResourceLimits& limits) {
+  const auto lowered = [](int resource, std::uint64_t value) {
+    rlimit current{};
+    ::getrlimit(resource, &current);
+    const rlim_t most = std::min<rlim_t>(value, current.rlim_max);
+    return std::pair{resource, rlimit{most, most}};
+  };
+  return {{lowered(RLIMIT_AS, limits.memory_bytes), lowered(RLIMIT_CPU, limits.processor_seconds),
+           lowered(RLIMIT_FSIZE, limits.file_bytes), lowered(RLIMIT_NPROC, limits.processes)}};
+}
+
+// Starts `command` with `streams`, leading a process group of its own, within `limits` when there
+// are some; throws CannotStart when the system refuses to run its program (a script without #!, a
+// program for another system).
+pid_t spawn(const Command& command, const Environment& environment, Streams streams,
+            const std::optional<ResourceLimits>& limits = {}) {
   std::vector<std::string> settings = environment;
   std::vector<char*> environment_pointers = pointers_to(settings);
   std::vector<std::string> words = command;
   std::vector<char*> arguments = pointers_to(words);
+  const std::optional<SystemLimits> system =
+      limits ? std::optional(system_limits(*limits)) : std::nullopt;
   Pipe refusal;  // closed by a successful execve; otherwise it gets execve's errno
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -135,6 +159,11 @@ pid_t spawn(const Command& command, const Environment& environment, Streams stre
         ::fcntl(end, F_SETFD, 0);
       } else {
         ::dup2(end, place);
+      }
+    }
+    if (system) {
+      for (const auto& [resource, limit] : system->each) {
+        ::setrlimit(resource, &limit);
       }
     }
     ::execve(command.front().c_str(), arguments.data(), environment_pointers.data());
@@ -211,40 +240,59 @@ std::string proc_line(const std::string& path) {
   return line;
 }
 
-// Whether `pid` waits for input from the pipe whose write end is `input`: the pipe holds nothing,
-// and a thread of `pid` sleeps in a read of it while none runs. Nothing else writes to that pipe,
-// so a thread seen in such a read after the pipe was seen empty waits for what comes next.
+// `pid` and every process that it started, and they started, that is still running.
+std::vector<std::string> process_tree(pid_t pid) {
+  std::vector<std::string> tree = {std::to_string(pid)};
+  for (std::size_t at = 0; at < tree.size(); ++at) {
+    const std::string tasks = "/proc/" + tree[at] + "/task";
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(tasks.c_str()), ::closedir);
+    while (const dirent* task = folder ? ::readdir(folder.get()) : nullptr) {
+      std::ifstream children(tasks + "/" + task->d_name + "/children");
+      for (std::string child; children >> child;) {
+        tree.push_back(child);
+      }
+    }
+  }
+  return tree;
+}
+
+// Whether `pid`, or a process it started (as a supervisor starts the program it confines), waits
+// for input from the pipe whose write end is `input`: the pipe holds nothing, and a thread sleeps
+// in a read of it while none of theirs runs. Nothing else writes to that pipe, so a thread seen in
+// such a read after the pipe was seen empty waits for what comes next.
 bool sleeps_reading(pid_t pid, int input) {
   int unread = 0;
   struct stat pipe {};
   if (::ioctl(input, FIONREAD, &unread) != 0 || unread != 0 || ::fstat(input, &pipe) != 0) {
     return false;
   }
-  const std::string process = "/proc/" + std::to_string(pid);
   const std::string input_name = "pipe:[" + std::to_string(pipe.st_ino) + "]";
-  std::unique_ptr<DIR, int (*)(DIR*)> tasks(::opendir((process + "/task").c_str()), ::closedir);
   bool reading = false;
-  while (const dirent* task = tasks ? ::readdir(tasks.get()) : nullptr) {
-    if (task->d_name[0] == '.') {
-      continue;
-    }
-    // The system call a thread sleeps in, and its arguments: "running", or -1 outside of one.
-    // Its number is the thread's own processor's (an emulator's host's, say), while the kernel
-    // function it waits in is named alike for all: a read of a pipe waits in (anon_)pipe_read.
-    const std::string thread = process + "/task/" + task->d_name;
-    std::istringstream call(proc_line(thread + "/syscall"));
-    long number = -1;
-    unsigned long fd = 0;
-    if (!(call >> number >> std::hex >> fd) || number < 0) {
-      return false;
-    }
-    if (proc_line(thread + "/wchan").ends_with("pipe_read")) {
-      std::array<char, 64> target{};
-      const std::string link = process + "/fd/" + std::to_string(fd);
-      const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-      reading = reading ||
-                (length > 0 &&
-                 std::string_view(target.data(), static_cast<std::size_t>(length)) == input_name);
+  for (const std::string& member : process_tree(pid)) {
+    const std::string process = "/proc/" + member;
+    std::unique_ptr<DIR, int (*)(DIR*)> tasks(::opendir((process + "/task").c_str()), ::closedir);
+    while (const dirent* task = tasks ? ::readdir(tasks.get()) : nullptr) {
+      if (task->d_name[0] == '.') {
+        continue;
+      }
+      // The system call a thread sleeps in, and its arguments: "running", or -1 outside of one.
+      // Its number is the thread's own processor's (an emulator's host's, say), while the kernel
+      // function it waits in is named alike for all: a read of a pipe waits in (anon_)pipe_read.
+      const std::string thread = process + "/task/" + task->d_name;
+      std::istringstream call(proc_line(thread + "/syscall"));
+      long number = -1;
+      unsigned long fd = 0;
+      if (!(call >> number >> std::hex >> fd) || number < 0) {
+        return false;
+      }
+      if (proc_line(thread + "/wchan").ends_with("pipe_read")) {
+        std::array<char, 64> target{};
+        const std::string link = process + "/fd/" + std::to_string(fd);
+        const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+        reading = reading ||
+                  (length > 0 &&
+                   std::string_view(target.data(), static_cast<std::size_t>(length)) == input_name);
+      }
     }
   }
   return reading;
@@ -253,12 +301,16 @@ bool sleeps_reading(pid_t pid, int input) {
 // A program on three pipes, ended with its group when the conversation ends.
 class PosixChild final : public Conversation::Child {
  public:
-  PosixChild(const Command& command, const Environment& environment) {
+  PosixChild(const Command& command, const Environment& environment, const Confinement& confinement)
+      : supervised_(!confinement.supervisor.empty()) {
     static_cast<void>(::signal(SIGPIPE, SIG_IGN));  // a program that quits reading must not end us
     Pipe in;
     Pipe out;
     Pipe err;
-    pid_ = spawn(command, environment, {in.read_end, out.write_end, err.write_end});
+    Command whole = confinement.supervisor;
+    whole.insert(whole.end(), command.begin(), command.end());
+    pid_ =
+        spawn(whole, environment, {in.read_end, out.write_end, err.write_end}, confinement.limits);
     input_ = std::exchange(in.write_end, -1);
     output_ = std::exchange(out.read_end, -1);
     error_ = std::exchange(err.read_end, -1);
@@ -336,6 +388,9 @@ class PosixChild final : public Conversation::Child {
     RunResult result = reap(std::exchange(pid_, -1), deadline);
     result.err = error_read_;
     result.timed_out = result.timed_out || timed_out;
+    if (supervised_ && result.signal == 0 && result.status > signal_status) {
+      result.signal = result.status - signal_status;  // as the supervisor passes a signal on
+    }
     return result;
   }
 
@@ -354,6 +409,10 @@ class PosixChild final : public Conversation::Child {
     error_read_ += read.substr(0, most_error_kept - std::min(most_error_kept, error_read_.size()));
   }
 
+  // The status of a program that signal N ended is this plus N.
+  static constexpr int signal_status = 128;
+
+  bool supervised_;
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
@@ -364,8 +423,9 @@ class PosixChild final : public Conversation::Child {
 }  // namespace
 
 std::unique_ptr<Conversation::Child> Conversation::Child::start(const Command& command,
-                                                                const Environment& environment) {
-  return std::make_unique<PosixChild>(command, environment);
+                                                                const Environment& environment,
+                                                                const Confinement& confinement) {
+  return std::make_unique<PosixChild>(command, environment, confinement);
 }
 
 void stop_children_when_interrupted() {

@@ -234,8 +234,9 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   }
   const std::filesystem::path pid_file =
       std::filesystem::temp_directory_path() / ("checker_interrupt_" + std::to_string(::getpid()));
-  checker::Conversation check({CHECK_PATH, "--timeout", "60000", "birthyear", FAULTY_PROGRAM_PATH,
-                               "ignores-interrupts", pid_file.string()},
+  // Unconfined, as the program tells its process id through a file of the temporary folder.
+  checker::Conversation check({CHECK_PATH, "--no-confine", "--timeout", "60000", "birthyear",
+                               FAULTY_PROGRAM_PATH, "ignores-interrupts", pid_file.string()},
                               {"PATH=/usr/bin:/bin"});
   // Until the program has started, and ignores the interrupt.
   const auto until = [](const std::function<bool()>& done) {

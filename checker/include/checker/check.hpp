@@ -33,6 +33,9 @@ struct Options {
   Limits limits;
   // For the sessions after one that cost its whole time limit, when they are given less.
   std::optional<Limits> limits_after_hang;
+  bool confine = true;  // with bubblewrap, where it is installed; within limits always
+  // The program's working folder; a scratch folder of the check's own when none is given.
+  std::optional<std::filesystem::path> work_folder;
 };
 
 /// Where this project's own programs are, which every session is learnt from.

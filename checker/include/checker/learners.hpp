@@ -33,7 +33,8 @@ struct Built {
 /// Builds `learner`'s sources into `scratch`, a folder of its own, or finds the program or the
 /// script to run: C with the C compiler (CC, or cc), C++ as C++17 with the C++ compiler (CXX, or
 /// c++), Java with javac, run by java; Python run by python3; an executable file or a #! script
-/// run as it is. `environment` is what the compilers run with.
+/// run as it is. `environment` is what the compilers run with. The files are named from the
+/// folder that holds `learner.entry` on.
 Built build(const Learner& learner, const std::filesystem::path& scratch,
             const Environment& environment, Language language);
 

@@ -21,6 +21,7 @@ struct Limits {
   std::chrono::milliseconds answer{2000};  // to write what it shows before a read, or to end
   std::chrono::milliseconds quiet{50};     // of silence, to show that it waits for input
   std::size_t most_output = std::size_t{1} << 16U;  // bytes read beyond what is expected
+  Confinement confinement = {};                     // how the program is kept from the machine
 };
 
 /// Where a program departs from a dialogue.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,25 @@ using Command = std::vector<std::string>;
 /// NAME=VALUE settings: a program's whole environment, so that what the caller exported never
 /// reaches it.
 using Environment = std::vector<std::string>;
+
+/// The most that a program may use, each set as a limit of its process (and of those it starts):
+/// its address space, its processor time, the size of a file it writes, and the processes of its
+/// user.
+struct ResourceLimits {
+  std::uint64_t memory_bytes;
+  std::uint64_t processor_seconds;
+  std::uint64_t file_bytes;
+  std::uint64_t processes;
+};
+
+/// How a program is kept from the machine, beside its environment: the words of a supervisor
+/// that runs it (bubblewrap's), put in front of its command, and the limits on what it uses.
+/// A supervisor ends with 128 + N where signal N ended the program, which is read back as that
+/// signal.
+struct Confinement {
+  Command supervisor;
+  std::optional<ResourceLimits> limits;
+};
 
 struct RunOptions {
   Environment environment;
@@ -74,7 +94,8 @@ RunResult run_program(const Command& command, const RunOptions& options = {});
 /// the conversation ends the program.
 class Conversation {
  public:
-  explicit Conversation(const Command& command, const Environment& environment = {});
+  explicit Conversation(const Command& command, const Environment& environment = {},
+                        const Confinement& confinement = {});
   Conversation(const Conversation&) = delete;
   Conversation& operator=(const Conversation&) = delete;
   ~Conversation();
