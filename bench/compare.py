@@ -179,9 +179,12 @@ def confinement_cost():
     itself, confined and with --no-confine, the two taking turns."""
     check, program = str(BUILD / "checker" / "check"), str(BUILD / "birthyear")
     sessions = len(session_runs("birthyear"))
-    times = medians({"confined": [check, "birthyear", program],
-                     "unconfined": [check, "--no-confine", "birthyear", program]})
-    return (times["confined"] - times["unconfined"]) / sessions * 1e3
+    samples = {"confined": [], "unconfined": []}
+    for _ in range(ROUNDS):
+        samples["confined"].append(wall_time_of([check, "birthyear", program]))
+        samples["unconfined"].append(wall_time_of([check, "--no-confine", "birthyear", program]))
+    confined, unconfined = (statistics.median(samples[name]) for name in samples)
+    return (confined - unconfined) / sessions * 1e3
 
 
 def class_table():
