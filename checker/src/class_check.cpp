@@ -149,11 +149,12 @@ class ClassCheck {
 
   // Checks every learner, `jobs` at a time, and returns how each did, in the learners' order.
   std::vector<Graded> run(unsigned jobs) {
-    {
-      std::vector<std::jthread> workers;
-      for (unsigned worker = 0; worker < std::max(1U, jobs); ++worker) {
-        workers.emplace_back([this] { take_learners(); });
-      }
+    std::vector<std::thread> workers;  // not jthread, which libc++ 14 lacks
+    for (unsigned worker = 0; worker < std::max(1U, jobs); ++worker) {
+      workers.emplace_back([this] { take_learners(); });
+    }
+    for (std::thread& worker : workers) {
+      worker.join();
     }
     return std::move(graded_);
   }
