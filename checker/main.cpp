@@ -261,7 +261,7 @@ int check_as_asked(int argc, char** argv) {
                "run the learner's program without bubblewrap, with your rights (within the limits "
                "on memory, processor time, file size and processes all the same)");
   // Each learner runs two programs at most at once: theirs, and this project's or a compiler.
-  const auto most_jobs = static_cast<unsigned>(checker::most_running / 2);
+  const unsigned most_jobs = checker::most_running / 2;
   checker::ClassOptions class_options;
   class_options.jobs = std::clamp(std::thread::hardware_concurrency(), 1U, most_jobs);
   CLI::Option* whole_class =

@@ -61,7 +61,7 @@ struct RunResult {
 inline constexpr std::size_t most_error_kept = std::size_t{1} << 20U;
 
 /// How many programs this process may run at once and still end them all on an interrupt.
-inline constexpr std::size_t most_running = 512;
+inline constexpr unsigned most_running = 512;
 
 /// From now on, an interrupt (Ctrl-C), a termination or a hang-up ends the programs that this
 /// process runs, whatever they do with the signal, before it ends this process as it would have.
