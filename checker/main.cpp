@@ -42,7 +42,8 @@ class Usage : public CLI::Formatter {
                "Usage: ./check [OPTIONS] <program> <command> [arguments...]\n"
                "       ./check [OPTIONS] --sessions FILE <command> [arguments...]\n"
                "       ./check [OPTIONS] --export FORMAT <program> [command [arguments...]]\n"
-               "       ./check [OPTIONS] --class DIR [--csv FILE] [--jobs N] <program>\n\n"
+               "       ./check [OPTIONS] --class DIR [--report FILE] [--csv FILE] [--jobs N] "
+               "<program>\n\n"
                "<program> is one of: ") +
            PROGRAM_NAMES + "\n";
   }
@@ -275,6 +276,11 @@ int check_as_asked(int argc, char** argv) {
           ->excludes(format_option);
   app.add_option("--csv", class_options.csv,
                  "with --class, write a row a learner to FILE, for a gradebook")
+      ->type_name("FILE")
+      ->needs(whole_class);
+  app.add_option("--report", class_options.report,
+                 "with --class, write the class's report to FILE, one HTML page: a row a learner, "
+                 "and for each who failed, what to tell them")
       ->type_name("FILE")
       ->needs(whole_class);
   app.add_option("--jobs", class_options.jobs,

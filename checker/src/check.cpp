@@ -24,7 +24,6 @@ namespace {
 constexpr int most_guessing_games = 4;
 
 // The sessions' names beyond the README's places.
-constexpr Words typed_words{"typed", "saisi"};
 constexpr Words nothing_words{"nothing", "rien"};
 constexpr Words game_words{"game {} against the program's own secret",
                            "partie {} contre le secret du programme"};
@@ -37,7 +36,6 @@ constexpr Words random_passed_words{"{} random dialogues (seed {})",
                                     "{} dialogues aléatoires (graine {})"};
 
 // What keeps a check from being played.
-constexpr Words file_words{"{}: {}", "{} : {}"};
 constexpr Words not_found_words{"{}: not found", "{} : introuvable"};
 constexpr Words cannot_run_words{"{}: cannot be run: {}", "{} : ne peut pas être lancé : {}"};
 constexpr Words no_session_words{
@@ -236,7 +234,7 @@ class Check {
       }
       sessions::Learnt learnt = sessions::learn(played.lines, reference(played.environment));
       if (!learnt.difference.empty()) {
-        std::cerr << error_line(typed_name(played, language_) + ": " + learnt.difference,
+        std::cerr << error_line(named(typed_name(played, language_), learnt.difference, language_),
                                 language_);
         return std::nullopt;
       }
@@ -263,8 +261,7 @@ class Check {
       }
       return all;
     } catch (const SessionFileError& error) {
-      std::cerr << error_line(filled(file_words.in(language_), {file, error.in(language_)}),
-                              language_);
+      std::cerr << error_line(named(file, error.in(language_), language_), language_);
       return std::nullopt;
     }
   }
@@ -374,7 +371,8 @@ class Check {
     const std::string note = needs.in(language_);
     return {std::move(name), projects_choice, false,
             departure_text(verdict, dialogue, limits, language_) +
-                (note.empty() ? "" : "  " + note + "\n")};
+                (note.empty() ? "" : "  " + note + "\n"),
+            played_turns(verdict, dialogue)};
   }
 
   // Takes `outcome` in, its line written at once in text.

@@ -188,13 +188,6 @@ std::string encoding_note(std::string_view expected, std::string_view written, L
   return filled(utf8_note.in(language), {letter, utf8_bytes, hex(expected.front())});
 }
 
-// How many columns `text` takes on a terminal: its UTF-8 letters, one each.
-std::size_t columns_of(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-  }));
-}
-
 }  // namespace
 
 std::string shown_bytes(std::string_view bytes, Language language) {

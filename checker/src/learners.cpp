@@ -26,6 +26,9 @@ constexpr Words build_failed_words{"the build failed: {}", "la construction a é
 // How long a build may take.
 constexpr std::chrono::minutes build_limit{1};
 
+// How much of a failed build's output is kept: its first lines, where the first error is.
+constexpr std::size_t compiler_lines_kept = 20;
+
 // How a learner's work is run: built by its language first, or run as it is.
 enum class Kind { c, cpp, java, python, program };
 
@@ -108,6 +111,19 @@ std::string first_error(const std::string& output) {
   return first;
 }
 
+// The first `compiler_lines_kept` lines of `output`.
+std::string first_lines(const std::string& output) {
+  std::size_t end = 0;  // past the lines kept so far
+  for (std::size_t line = 0; line < compiler_lines_kept; ++line) {
+    end = output.find('\n', end);
+    if (end == std::string::npos) {
+      return output;
+    }
+    ++end;
+  }
+  return output.substr(0, end);
+}
+
 // The program that a setting such as CC names, or `fallback`.
 std::string tool(const char* setting, std::string fallback) {
   const char* named = std::getenv(setting);
@@ -136,7 +152,9 @@ Built ready(Command compile, Command run, const Environment& environment, Kind k
     const RunOptions options{.environment = environment, .input = "", .timeout = build_limit};
     const RunResult result = run_program(compile, options);
     if (result.status != 0) {
-      return {{}, filled(build_failed_words.in(language), {first_error(result.err + result.out)})};
+      const std::string output = result.err + result.out;
+      return {
+          {}, filled(build_failed_words.in(language), {first_error(output)}), first_lines(output)};
     }
   }
   return {std::move(run), ""};
@@ -199,6 +217,14 @@ Built built(const Candidate& candidate, const std::filesystem::path& scratch,
 
 }  // namespace
 
+std::string without_folder(std::string text, const std::filesystem::path& folder) {
+  const std::string named = (folder / "").string();
+  for (std::size_t at = text.find(named); at != std::string::npos; at = text.find(named, at)) {
+    text.erase(at, named.size());
+  }
+  return text;
+}
+
 std::vector<Learner> learners_in(const std::filesystem::path& folder) {
   std::vector<Learner> learners;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -230,11 +256,9 @@ Built build(const Learner& learner, const std::filesystem::path& scratch,
   Built result = built(candidates.front(), scratch, environment, language);
   // A compiler names the files as it was given them: from the class's folder on, as the teacher
   // knows them.
-  const std::string folder = learner.entry.parent_path().string() + "/";
-  for (std::size_t at = result.failure.find(folder); at != std::string::npos;
-       at = result.failure.find(folder, at)) {
-    result.failure.erase(at, folder.size());
-  }
+  const std::filesystem::path folder = learner.entry.parent_path();
+  result.failure = without_folder(std::move(result.failure), folder);
+  result.compiler_output = without_folder(std::move(result.compiler_output), folder);
   return result;
 }
 

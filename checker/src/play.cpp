@@ -22,6 +22,35 @@ Verdict departed(Departure departure, std::size_t exchange, std::string_view bef
   return verdict;
 }
 
+std::vector<Turn> played_turns(const Verdict& verdict, const sessions::Dialogue& dialogue) {
+  if (verdict.passed()) {
+    return {};
+  }
+  const std::size_t count = dialogue.exchanges.size();
+  std::vector<Turn> turns;
+  std::string shown;  // all that the session shows up to the turn where the program departed
+  for (std::size_t turn = 0; turn <= std::min(verdict.exchange, count); ++turn) {
+    const bool typed = turn < verdict.exchange && turn < count;
+    const std::string& expected = turn < count ? dialogue.exchanges[turn].shown : dialogue.ending;
+    turns.push_back({expected, expected, typed ? dialogue.exchanges[turn].typed : ""});
+    shown += expected;
+  }
+  // The verdict's bytes are the output's from where the program first differs; on standard error,
+  // where it differs there, the output was the session's.
+  if (verdict.departure == Departure::error_differs || !shown.ends_with(verdict.expected)) {
+    return turns;
+  }
+  std::size_t same = shown.size() - verdict.expected.size();  // bytes written as expected
+  std::size_t turn = 0;
+  for (; same >= turns[turn].expected.size() && turn + 1 < turns.size(); ++turn) {
+    same -= turns[turn].expected.size();
+  }
+  turns.resize(turn + 1);
+  turns[turn].written = turns[turn].expected.substr(0, same) + verdict.written;
+  turns[turn].typed.clear();
+  return turns;
+}
+
 namespace {
 
 // The time left until `deadline`, none once it has passed.

@@ -7,15 +7,7 @@
 
 namespace checker {
 
-namespace {
-
-// Where a text stands in XML: an attribute folds line ends and tabs into spaces, unless they are
-// written as character references.
-enum class Place { element, attribute };
-
-// `text` in XML: markup escaped, and the control characters that XML cannot hold written as the
-// checker shows them elsewhere (\x01).
-std::string xml_escaped(std::string_view text, Place place) {
+std::string markup_escaped(std::string_view text, Place place) {
   std::string escaped;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
@@ -39,8 +31,6 @@ std::string xml_escaped(std::string_view text, Place place) {
   }
   return escaped;
 }
-
-}  // namespace
 
 std::size_t Verdicts::failed() const {
   return static_cast<std::size_t>(std::count_if(
@@ -80,18 +70,19 @@ std::string json_document(const Verdicts& verdicts) {
 }
 
 std::string junit_document(const Verdicts& verdicts) {
-  const std::string suite = xml_escaped(verdicts.sessions, Place::attribute);
+  const std::string suite = markup_escaped(verdicts.sessions, Place::attribute);
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuite name=\"check " + suite +
                     "\" tests=\"" + std::to_string(verdicts.outcomes.size()) + "\" failures=\"" +
                     std::to_string(verdicts.failed()) + "\">\n";
   for (const Outcome& outcome : verdicts.outcomes) {
     xml += "  <testcase classname=\"" + suite + "\" name=\"" +
-           xml_escaped(outcome.name, Place::attribute) + "\"";
+           markup_escaped(outcome.name, Place::attribute) + "\"";
     const std::string message = outcome.departure.substr(0, outcome.departure.find('\n'));
     xml += outcome.passed
                ? "/>\n"
-               : ">\n    <failure message=\"" + xml_escaped(message, Place::attribute) + "\">" +
-                     xml_escaped(outcome.departure, Place::element) + "</failure>\n  </testcase>\n";
+               : ">\n    <failure message=\"" + markup_escaped(message, Place::attribute) + "\">" +
+                     markup_escaped(outcome.departure, Place::element) +
+                     "</failure>\n  </testcase>\n";
   }
   return xml + "</testsuite>\n";
 }

@@ -1,5 +1,6 @@
 #include "checker/words.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -19,10 +20,7 @@ constexpr Words summary_words{"{} of {} sessions passed", "{} sessions réussies
 constexpr Words before_typing{"before {} is typed (exchange {})",
                               "avant la saisie de {} (échange {})"};
 constexpr Words at_the_end{"at the end", "à la fin"};
-constexpr Words colon{": ", " : "};  // French sets a space before a colon
 constexpr Words position{"line {}, column {} of the output", "ligne {}, colonne {} de la sortie"};
-constexpr Words expected_words{"expected", "attendu"};
-constexpr Words written_words{"written ", "écrit  "};
 constexpr Words error_words{"what it wrote on standard error:",
                             "ce qu'il a écrit sur la sortie d'erreur :"};
 constexpr Words error_end_words{
@@ -179,6 +177,16 @@ std::string error_text(std::string_view error, Language language) {
 
 }  // namespace
 
+std::size_t columns_of(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  }));
+}
+
+std::string named(std::string_view what, std::string_view of_it, Language language) {
+  return std::string(what) + colon.in(language) + std::string(of_it);
+}
+
 std::string hex(char byte) {
   constexpr std::string_view digits = "0123456789ABCDEF";
   const auto code = static_cast<unsigned char>(byte);
@@ -304,9 +312,12 @@ std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dia
             filled(position.in(language),
                    {std::to_string(verdict.line), std::to_string(verdict.column)}) +
             "\n";
-    text +=
-        "  " + expected_words.in(language) + " " + shown_bytes(verdict.expected, language) + "\n";
-    text += "  " + written_words.in(language) + " " + shown_bytes(verdict.written, language) + "\n";
+    const std::string expected = expected_words.in(language);
+    const std::string written = written_words.in(language);  // padded to the same width
+    const std::size_t padding = columns_of(expected) - columns_of(written);
+    text += "  " + expected + " " + shown_bytes(verdict.expected, language) + "\n";
+    text += "  " + written + std::string(1 + padding, ' ') +
+            shown_bytes(verdict.written, language) + "\n";
     const std::string note = difference_note(verdict, language);
     if (!note.empty()) {
       text += "  " + note + "\n";

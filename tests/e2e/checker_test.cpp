@@ -268,6 +268,28 @@ TEST(Checker, AnInterruptStopsTheProgramItRuns) {
   }
 }
 
+// A verdict names a README session by the line where its output begins, below its command: the
+// places that the README's samples show are such lines.
+TEST(Checker, TheReadmesSamplesNameTheLinesOfItsSessions) {
+  std::ifstream readme(README_PATH);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(readme, line);) {
+    lines.push_back(line);
+  }
+  const std::regex place(R"(README\.md:(\d+))");
+  std::size_t cited = 0;
+  for (const std::string& line : lines) {
+    for (std::sregex_iterator found(line.begin(), line.end(), place), end; found != end; ++found) {
+      const std::size_t number = std::stoul((*found)[1]);
+      ++cited;
+      ASSERT_TRUE(number >= 2 && number <= lines.size()) << found->str();
+      EXPECT_TRUE(lines[number - 2].starts_with("$ ./run "))
+          << found->str() << " stands below \"" << lines[number - 2] << "\"";
+    }
+  }
+  EXPECT_GT(cited, 0U);
+}
+
 // The README's samples of ./check: the C program it shows, compiled, gets from the checker the
 // very lines that the README shows below it, but for the README's line numbers; and so does the
 // faulty program whose difference it shows.

@@ -22,12 +22,17 @@ struct Learner {
 /// The learners of `folder`, by name; an entry whose name begins with a dot is none.
 std::vector<Learner> learners_in(const std::filesystem::path& folder);
 
+/// `text` with every path that begins in `folder` named from there on: a learner's files as the
+/// teacher knows them.
+std::string without_folder(std::string text, const std::filesystem::path& folder);
+
 /// What a learner handed in, made ready to check: the command that runs it, or, in a line, why
 /// there is none (nothing to run, more than one thing, no compiler, a build that failed with its
 /// compiler's first error).
 struct Built {
   Command command;
   std::string failure;
+  std::string compiler_output = {};  // its first lines, when the build failed
 };
 
 /// Builds `learner`'s sources into `scratch`, a folder of its own, or finds the program or the

@@ -59,6 +59,21 @@ struct Verdict {
   [[nodiscard]] bool passed() const { return departure == Departure::none; }
 };
 
+/// One turn of a session as it was played: what the session shows, what the program wrote in its
+/// place, and the line typed after it.
+struct Turn {
+  std::string expected;
+  std::string written;
+  std::string typed;  // "" where none was: at the turn where the program departed, or the ending
+
+  bool operator==(const Turn&) const = default;
+};
+
+/// `dialogue` as it was played up to the turn where `verdict` says the program departed: the
+/// turns before it, written as the session shows them, then that turn with what the program
+/// wrote there. None when it passed.
+std::vector<Turn> played_turns(const Verdict& verdict, const sessions::Dialogue& dialogue);
+
 /// A verdict placed where `expected` and `written`, both coming after `before` in the output, first
 /// differ.
 Verdict departed(Departure departure, std::size_t exchange, std::string_view before,

@@ -30,7 +30,8 @@ struct Outcome {
   std::string name;              // what the session is: a README line, the lines a case types
   bool projects_choice = false;  // it plays this project's choice, not the exercise's
   bool passed = true;
-  std::string departure = {};  // where the program departed, in words; "" when it passed
+  std::string departure = {};    // where the program departed, in words; "" when it passed
+  std::vector<Turn> turns = {};  // the session as it was played, up to where it departed
 };
 
 /// The verdicts on a program checked against `sessions`: a program's name, or a sessions file.
@@ -41,6 +42,14 @@ struct Verdicts {
 
   [[nodiscard]] std::size_t failed() const;
 };
+
+/// Where a text stands in XML or HTML: an attribute folds line ends and tabs into spaces, unless
+/// they are written as character references.
+enum class Place { element, attribute };
+
+/// `text` in XML or HTML: markup escaped, and the control characters that XML cannot hold written
+/// as the checker shows them elsewhere (\x01).
+std::string markup_escaped(std::string_view text, Place place);
 
 /// The line of the last outcome of `verdicts`, with below it where the program departed when it
 /// is the first that failed.

@@ -24,6 +24,20 @@ struct Words {
   }
 };
 
+/// What sets a name apart from what is said of it: French sets a space before a colon.
+inline constexpr Words colon{": ", " : "};
+
+/// The words that name a line typed, what a session shows and what a program wrote.
+inline constexpr Words typed_words{"typed", "saisi"};
+inline constexpr Words expected_words{"expected", "attendu"};
+inline constexpr Words written_words{"written", "écrit"};
+
+/// `what`, then what is said of it: "file: not found".
+std::string named(std::string_view what, std::string_view of_it, Language language);
+
+/// How many columns `text` takes on a terminal: its UTF-8 letters, one each.
+std::size_t columns_of(std::string_view text);
+
 /// `text` with each "{}" replaced, in turn, by the next of `values`, which are not read again.
 std::string filled(std::string text, std::initializer_list<std::string> values);
 
