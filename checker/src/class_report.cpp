@@ -102,7 +102,7 @@ std::string turn_rows(const Turn& turn, Language language) {
   }
   if (!turn.typed.empty()) {
     const std::string line = turn.typed.substr(0, turn.typed.size() - 1);  // Enter's line end
-    html += "<tr class=\"typed\"><td></td><td colspan=\"2\">" + typed_words.in(language) + " " +
+    html += R"(<tr class="typed"><td></td><td colspan="2">)" + typed_words.in(language) + " " +
             escaped(visible(line)) + "</td></tr>\n";
   }
   return html;
