@@ -8,11 +8,13 @@ Builds the bench preset (release, with benchmarks), then:
     counted by callgrind, which counts the same on a noisy machine.
   - ./check playing each program's sessions against the program itself, beside the program's own
     runs of the same sessions, all input at once: the checker's cost a session is the difference.
-  - ./check --class grading a class of 30 birthyears, and bubblewrap's cost a session.
+  - ./check --class grading a class of 30 birthyears, beside its learners run by themselves, and
+    bubblewrap's cost a session.
 Each wall time is the median of several runs, the programs taking turns. Reports only: the
 goals are shown beside the figures, never enforced.
 """
 
+import concurrent.futures
 import json
 import os
 import re
@@ -167,6 +169,37 @@ def class_seconds():
         return statistics.median(wall_time_of(command) for _ in range(CLASS_ROUNDS))
 
 
+def class_floor_seconds():
+    """Median seconds that the class's right learners take by themselves, without the checker:
+    each built with -O2 (or its Python run) and run once a session on its input, every core at
+    work. The one that never ends is left out: it costs its time limit by design."""
+    runs = session_runs("birthyear")
+
+    def by_itself(version):
+        with tempfile.TemporaryDirectory() as scratch:
+            program = str(Path(scratch) / "program")
+            source = str(LEARNERS / version)
+            compilers = {".c": ["cc", "-O2", "-o", program, source, "-lm"],
+                         ".cpp": ["c++", "-std=c++17", "-O2", "-o", program, source]}
+            suffix = Path(version).suffix
+            if suffix in compilers:
+                subprocess.run(compilers[suffix], check=True)
+            command = [program] if suffix in compilers else ["python3", source]
+            for typed, environment in runs:
+                subprocess.run(command, input=typed, env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, check=False)
+
+    versions = [RIGHT_VERSIONS[number % len(RIGHT_VERSIONS)] for number in range(CLASS_SIZE - 1)]
+
+    def whole_class():
+        begin = time.perf_counter()
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+            list(pool.map(by_itself, versions))
+        return time.perf_counter() - begin
+
+    return statistics.median(whole_class() for _ in range(CLASS_ROUNDS))
+
+
 def wall_time_of(command):
     """Seconds of one run of `command`, whatever its status (a check that fails ends with 1)."""
     begin = time.perf_counter()
@@ -192,6 +225,8 @@ def class_table():
     print("|---|---|---|")
     print(f"| a class of {CLASS_SIZE} `birthyear`s in C, C++ and Python, one of which never "
           f"ends, {os.cpu_count()} cores (s) | {class_seconds():.1f} | <= 15 s |")
+    print(f"| for scale: the same class's {CLASS_SIZE - 1} right learners by themselves, built "
+          f"and run once a session, no checker (s) | {class_floor_seconds():.1f} | |")
     print(f"| bubblewrap's cost a session, against `--no-confine` (ms) | "
           f"{confinement_cost():.1f} | < 10 ms |")
 

@@ -46,13 +46,6 @@ constexpr Words nothing_to_export_words{
     "{} has nothing to export for this grader: each session {}",
     "{} n'a rien à exporter pour ce correcteur : chaque session {}"};
 
-// A session to play, and whether it is this project's choice.
-struct Played {
-  sessions::Recorded recorded;
-  bool projects_choice = false;
-  Words needs = {};  // what the exercise's C++ gives that the session needs, said if it fails
-};
-
 // The lines a case types as a session's name: "typed "3 5"", and the settings it runs with.
 std::string typed_name(const Case& played, Language language) {
   std::string name = typed_words.in(language);
@@ -119,45 +112,56 @@ class Check {
     if (startable == Startable::not_executable) {
       return cannot_run(command.front());
     }
+    const std::optional<std::vector<Played>> played = sessions_to_play();
+    if (!played) {
+      return misuse;
+    }
     say_what_is_not_confined(options_.confine, language_);
     try {
-      return play_every_session(command) ? finish() : misuse;
+      play_every_session(command, *played);
+      return finish();
     } catch (const CannotStart& refused) {
       return cannot_run(refused.program());
     }
   }
 
-  // The verdicts on `command`, nothing written as they come; none when the sessions cannot be
-  // had, which standard error says.
-  std::optional<Verdicts> verdicts_on(const Command& command) && {
-    writing_as_played_ = false;
-    if (!play_every_session(command)) {
-      return std::nullopt;
+  // The sessions that the check plays, learnt or read; none when they cannot be had, which
+  // standard error says. guessing's games are none of them: they follow the program's answers.
+  [[nodiscard]] std::optional<std::vector<Played>> sessions_to_play() const {
+    if (plays_games()) {
+      return std::vector<Played>{};
     }
+    return options_.sessions_file ? file_sessions() : program_sessions();
+  }
+
+  // The verdicts on `command`, which `played` are played with, nothing written as they come.
+  Verdicts verdicts_on(const Command& command, const std::vector<Played>& played) && {
+    writing_as_played_ = false;
+    play_every_session(command, played);
     return std::move(verdicts_);
   }
 
  private:
-  // Plays every session with `command`, which can be started; false when the sessions cannot be
-  // had. Once a session has cost its whole time limit, the next ones are given
-  // `options_.limits_after_hang` where there are such: a program that hangs costs it once.
-  bool play_every_session(const Command& unconfined) {
+  // Whether the check plays games of guessing, which follow the program's answers.
+  [[nodiscard]] bool plays_games() const {
+    return !options_.sessions_file && sessions::secret_of(options_.program);
+  }
+
+  // Plays `played` with `command`, which can be started, or games of guessing. Once a session
+  // has cost its whole time limit, the next ones are given `options_.limits_after_hang` where
+  // there are such: a program that hangs costs it once.
+  void play_every_session(const Command& unconfined, const std::vector<Played>& played) {
     std::optional<ScratchFolder> own_folder;
     if (!options_.work_folder) {
       own_folder.emplace();
     }
     const Command command = confine(unconfined, options_.work_folder.value_or(own_folder->path()));
-    if (!options_.sessions_file && sessions::secret_of(options_.program)) {
+    if (plays_games()) {
       add_guessing_games(command);
-      return true;
-    }
-    const std::optional<std::vector<Played>> played =
-        options_.sessions_file ? file_sessions() : program_sessions();
-    if (!played) {
-      return false;
+      return;
     }
     bool hung = false;
-    for (const Played& session : *played) {
+    for (const Played& session : played) {
       const sessions::Dialogue& dialogue = session.recorded.dialogue;
       const bool shortened = hung && limits_after_hang_;
       const Limits& limits = shortened ? *limits_after_hang_ : limits_;
@@ -174,7 +178,6 @@ class Check {
     if (options_.random_count > 0) {
       add(random_outcome(command));
     }
-    return true;
   }
 
   // `command` as the learner's program runs, confined in `work_folder` (see confinement.hpp); the
@@ -429,9 +432,14 @@ int run(const Options& options, const References& references) {
   return Check(options, references).run();
 }
 
-std::optional<Verdicts> verdicts_on(const Options& options, const References& references,
-                                    const Command& command) {
-  return Check(options, references).verdicts_on(command);
+std::optional<std::vector<Played>> sessions_to_play(const Options& options,
+                                                   const References& references) {
+  return Check(options, references).sessions_to_play();
+}
+
+Verdicts verdicts_on(const Options& options, const References& references,
+                     const std::vector<Played>& played, const Command& command) {
+  return Check(options, references).verdicts_on(command, played);
 }
 
 }  // namespace checker

@@ -23,9 +23,6 @@ namespace checker {
 namespace {
 
 constexpr Words cannot_check_words{"cannot be checked: {}", "ne peut pas être vérifié : {}"};
-constexpr Words no_sessions_words{
-    "cannot be checked: the sessions cannot be had (see above)",
-    "ne peut pas être vérifié : les sessions manquent (voir plus haut)"};
 constexpr Words no_learner_words{"{} holds no learner", "{} ne contient aucun élève"};
 constexpr Words progress_words{"{} of {} learners checked", "{} élèves sur {} vérifiés"};
 
@@ -65,9 +62,11 @@ bool written_to(const std::filesystem::path& file, const std::string& text) {
 // and on a terminal, how many are checked so far, below the lines.
 class ClassCheck {
  public:
-  ClassCheck(const Options& options, const References& references, std::vector<Learner> learners)
+  ClassCheck(const Options& options, const References& references,
+             const std::vector<Played>& played, std::vector<Learner> learners)
       : options_(options),
         references_(references),
+        played_(played),
         learners_(std::move(learners)),
         graded_(learners_.size()) {}
 
@@ -135,11 +134,8 @@ class ClassCheck {
       return {learner.name, 0, 0, built.failure, {}, built.compiler_output};
     }
     try {
-      const std::optional<Verdicts> verdicts = verdicts_on(options, references_, built.command);
-      if (!verdicts) {
-        return {learner.name, 0, 0, no_sessions_words.in(language_)};
-      }
-      return graded(learner.name, *verdicts, language_);
+      return graded(learner.name, verdicts_on(options, references_, played_, built.command),
+                    language_);
     } catch (const CannotStart& refused) {
       return {learner.name, 0, 0,
               without_folder(cannot_run_text(refused.program(), language_), *options.work_folder)};
@@ -148,6 +144,7 @@ class ClassCheck {
 
   const Options& options_;
   const References& references_;
+  const std::vector<Played>& played_;  // learnt once for the whole class
   const std::vector<Learner> learners_;
   const Language language_ = language_from_environment();
   const bool progress_shown_ = isatty(STDERR_FILENO) == 1;
@@ -177,12 +174,16 @@ int run_class(const Options& options, const ClassOptions& class_options,
                             language);
     return misuse;
   }
+  const std::optional<std::vector<Played>> played = sessions_to_play(options, references);
+  if (!played) {
+    return misuse;
+  }
   say_what_is_not_confined(options.confine, language);
   Options each = options;
   each.limits_after_hang = options.limits;
   each.limits_after_hang->answer = std::min(options.limits.answer, limit_after_hang);
   std::vector<Graded> graded =
-      ClassCheck(each, references, std::move(learners)).run(class_options.jobs);
+      ClassCheck(each, references, *played, std::move(learners)).run(class_options.jobs);
   counted_out_of_the_class(graded);
   std::cout << class_summary(graded, language) << "\n";
   if (class_options.csv && !written_to(*class_options.csv, csv_document(graded, options.program))) {

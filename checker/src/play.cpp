@@ -170,7 +170,9 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
                  : departed(Departure::differs, exchange, output, shown, got);
     }
     output += shown;
-    // What came with it, or comes before the line is typed, or after the ending.
+    // What came with it, or comes before the line is typed, or after the ending: from there, the
+    // program has the time limit once, both to write nothing more and to end.
+    const auto end_by = std::chrono::steady_clock::now() + limits.answer;
     std::string more = got.substr(shown.size());
     if (more.empty()) {
       more = exchange < count ? program.read_until_waiting(limits.quiet, limits.most_output)
@@ -183,8 +185,7 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
     if (exchange < count) {
       program.send(dialogue.exchanges[exchange].typed);
     } else {
-      return judged_end(program, std::chrono::steady_clock::now() + limits.answer, count,
-                        dialogue.error, dialogue.status());
+      return judged_end(program, end_by, count, dialogue.error, dialogue.status());
     }
   }
   return {};  // not reached: the ending ends the loop

@@ -196,16 +196,15 @@ RunResult reap(pid_t pid, Clock::time_point deadline) {
   RunResult result;
   int raw = 0;
   for (pid_t state = 0; state != pid;) {
-    if (!result.timed_out && Clock::now() >= deadline) {
-      result.timed_out = true;
-      end_group(pid);
-    }
     // Once ended, it is waited for as long as the kernel takes to reap it.
     state = ::waitpid(pid, &raw, result.timed_out ? 0 : WNOHANG);
     if (state < 0 && errno != EINTR) {
       break;  // not a child of ours: nothing to wait for
     }
-    if (state == 0) {
+    if (state == 0 && Clock::now() >= deadline) {  // looked at once more at the deadline
+      result.timed_out = true;
+      end_group(pid);
+    } else if (state == 0) {
       std::this_thread::sleep_for(ending_check);
     }
   }

@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checker/export.hpp"
 #include "checker/play.hpp"
 #include "checker/process.hpp"
+#include "checker/sessions.hpp"
 #include "checker/verdicts.hpp"
+#include "checker/words.hpp"
 
 namespace checker {
 
@@ -52,10 +55,24 @@ int run(const Options& options, const References& references);
 /// That `program` cannot be run, what it seems to be and how to check it instead, in a line.
 std::string cannot_run_text(const std::string& program, Language language);
 
-/// The verdicts on `command`, every session that `options` name played, nothing written but what
-/// keeps the sessions from being had (on standard error, and then none). Throws CannotStart when
-/// the system refuses to run the command's program.
-std::optional<Verdicts> verdicts_on(const Options& options, const References& references,
-                                    const Command& command);
+/// A session to play, and what it is.
+struct Played {
+  sessions::Recorded recorded;
+  bool projects_choice = false;  // it plays this project's choice, not the exercise's
+  Words needs = {};  // what the exercise's C++ gives that the session needs, said if it fails
+};
+
+/// The sessions that `options` name, learnt from this project's program or read from the sessions
+/// file, to be played with any number of commands; none when they cannot be had, which standard
+/// error says. guessing's games are none of them: they follow the program's answers, and are
+/// played with each command.
+std::optional<std::vector<Played>> sessions_to_play(const Options& options,
+                                                   const References& references);
+
+/// The verdicts on `command`, `played` played with it (sessions_to_play's), or games of
+/// guessing, nothing written. Throws CannotStart when the system refuses to run the command's
+/// program.
+Verdicts verdicts_on(const Options& options, const References& references,
+                     const std::vector<Played>& played, const Command& command);
 
 }  // namespace checker

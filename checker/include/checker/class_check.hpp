@@ -21,8 +21,9 @@ struct ClassOptions {
 
 /// Checks every learner of `class_options.folder` against the sessions that `options` name, and
 /// returns the status: 0 when every learner passes every session, 1 when one does not, 2 when the
-/// class cannot be checked at all (a folder that cannot be read, or holds no learner; a CSV file
-/// or a report that cannot be written).
+/// class cannot be checked at all (a folder that cannot be read, or holds no learner; sessions
+/// that cannot be had; a CSV file or a report that cannot be written). The sessions are learnt
+/// once for the whole class.
 int run_class(const Options& options, const ClassOptions& class_options,
               const References& references);
 
