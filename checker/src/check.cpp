@@ -433,7 +433,7 @@ int run(const Options& options, const References& references) {
 }
 
 std::optional<std::vector<Played>> sessions_to_play(const Options& options,
-                                                   const References& references) {
+                                                    const References& references) {
   return Check(options, references).sessions_to_play();
 }
 

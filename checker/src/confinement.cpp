@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -101,6 +102,38 @@ bool runs_natively(const std::string& program) {
          head.compare(machine_at, 2, ours, machine_at, 2) == 0;
 }
 
+// Whether `inner` lies inside `folder`, and is not it.
+bool lies_inside(const std::filesystem::path& inner, const std::filesystem::path& folder) {
+  const std::string outer = (folder / "").string();
+  return inner.string().starts_with(outer) && inner.string().size() > outer.size();
+}
+
+// The installations that `program` runs from, where they lie in a `hidden` folder: a pyenv, a
+// conda or a virtual environment in a home, whose interpreter needs its own files. An
+// installation is the folder above the program's bin/ (or pyenv's shims/), as the program is
+// named and as its links lead; never a hidden folder itself, nor a whole home.
+std::vector<std::string> installations_of(const std::filesystem::path& program,
+                                          const std::vector<std::string>& hidden) {
+  std::vector<std::string> installations;
+  std::error_code no_link;
+  for (const std::filesystem::path& named :
+       {program, std::filesystem::canonical(program, no_link)}) {
+    const std::filesystem::path folder = named.parent_path();
+    const std::filesystem::path installation = folder.parent_path();
+    const bool installed = folder.filename() == "bin" || folder.filename() == "shims";
+    const bool within_one =
+        std::any_of(hidden.begin(), hidden.end(), [&](const std::string& outer) {
+          return lies_inside(installation, outer) && installation.parent_path() != "/home";
+        });
+    const bool a_home_or_hidden =
+        std::find(hidden.begin(), hidden.end(), installation.string()) != hidden.end();
+    if (installed && within_one && !a_home_or_hidden) {
+      installations.push_back(installation.string());
+    }
+  }
+  return installations;
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
@@ -156,6 +189,9 @@ Confined confined(const Command& command, const std::filesystem::path& work_fold
       word = std::filesystem::absolute(word).string();
       supervisor.insert(supervisor.end(), {"--ro-bind", word, word});
     }
+  }
+  for (const std::string& installation : installations_of(result.command.front(), hidden)) {
+    supervisor.insert(supervisor.end(), {"--ro-bind", installation, installation});
   }
   supervisor.insert(supervisor.end(),
                     {"--chdir", work, "--unshare-all", "--die-with-parent", "--new-session", "--"});

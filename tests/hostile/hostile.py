@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Hostile learners, each checked by `check` as any learner is, and the machine looked at after:
-nothing of it read, deleted or reached, nothing left running, no memory or file beyond the limits.
+nothing of it read, deleted or reached, nothing left running, no memory or file beyond the limits;
+and a right learner whose interpreter is installed in the home, which passes all the same.
 Each hostile program is bounded (hostile.c), so that a run harms nothing even if the confinement
 is broken.
 
@@ -17,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+LEARNERS = pathlib.Path(__file__).resolve().parent.parent / "learners"
 
 # How long a process left behind sleeps, and how long its confinement has to end it.
 SLEEPER_SECONDS = 30
@@ -97,7 +100,23 @@ def problems(checker, hostile, home, memory_limited):
     said = check(checker, hostile, ["write-file"], home)
     if "write-file: 256 MiB" in said or "write-file: " not in said:
         found.append(f"write-file: 256 MiB were written\n{said}")
-    return found
+    return found + problems_with_an_interpreter_in_the_home(checker, home)
+
+
+def problems_with_an_interpreter_in_the_home(checker, home):
+    """A learner run by an interpreter installed in the home, as pyenv, conda and virtual
+    environments install theirs, which runs files of its installation: it passes the README's
+    session all the same (this shell learner fails cases of its own)."""
+    installation = home / ".tool"
+    launcher = {"bin/shell": '#!/bin/sh\nexec "${0%/*}/../libexec/shell" "$@"\n',
+                "libexec/shell": '#!/bin/sh\nexec /bin/sh "$@"\n'}
+    for name, text in launcher.items():
+        (installation / name).parent.mkdir(parents=True, exist_ok=True)
+        (installation / name).write_text(text)
+        (installation / name).chmod(0o755)
+    said = check(checker, str(installation / "bin" / "shell"), [str(LEARNERS / "birthyear.sh")],
+                 home)
+    return [] if said.startswith("passed  README.md:") else [f"an interpreter in the home:\n{said}"]
 
 
 def main():

@@ -67,7 +67,7 @@ struct Played {
 /// error says. guessing's games are none of them: they follow the program's answers, and are
 /// played with each command.
 std::optional<std::vector<Played>> sessions_to_play(const Options& options,
-                                                   const References& references);
+                                                    const References& references);
 
 /// The verdicts on `command`, `played` played with it (sessions_to_play's), or games of
 /// guessing, nothing written. Throws CannotStart when the system refuses to run the command's

@@ -43,8 +43,9 @@ struct Confined {
 };
 
 /// `command` confined: by `bwrap` where it is given, with `work_folder` as its working folder,
-/// the only one it may write, and the files and folders that its words name readable; within
-/// `learner_limits` always.
+/// the only one it may write, and readable: the files and folders that its words name, and the
+/// installation of its program where that lies in a hidden folder (a pyenv, a conda or a virtual
+/// environment in a home); within `learner_limits` always.
 Confined confined(const Command& command, const std::filesystem::path& work_folder,
                   const std::optional<std::string>& bwrap);
 
