@@ -154,6 +154,11 @@ RIGHT_VERSIONS = ["birthyear_scanf.c", "birthyear_fgets.c", "birthyear_cin.cpp",
 NEVER_ENDS = "birthyear_never_ends.c"
 
 
+# The class is checked with the system's tools, whatever the caller's PATH holds: a pyenv shim
+# for python3 would cost its own 0.3 s a start.
+SYSTEM_PATH = {"PATH": "/usr/local/bin:/usr/bin:/bin"}
+
+
 def hand_in_a_class(folder):
     for number in range(CLASS_SIZE - 1):
         version = RIGHT_VERSIONS[number % len(RIGHT_VERSIONS)]
@@ -166,7 +171,7 @@ def class_seconds():
     with tempfile.TemporaryDirectory() as scratch:
         hand_in_a_class(Path(scratch))
         command = [str(BUILD / "checker" / "check"), "--class", scratch, "birthyear"]
-        return statistics.median(wall_time_of(command) for _ in range(CLASS_ROUNDS))
+        return statistics.median(wall_time_of(command, SYSTEM_PATH) for _ in range(CLASS_ROUNDS))
 
 
 def class_floor_seconds():
@@ -183,11 +188,11 @@ def class_floor_seconds():
                          ".cpp": ["c++", "-std=c++17", "-O2", "-o", program, source]}
             suffix = Path(version).suffix
             if suffix in compilers:
-                subprocess.run(compilers[suffix], check=True)
+                subprocess.run(compilers[suffix], env=SYSTEM_PATH, check=True)
             command = [program] if suffix in compilers else ["python3", source]
             for typed, environment in runs:
-                subprocess.run(command, input=typed, env=environment, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, check=False)
+                subprocess.run(command, input=typed, env=dict(environment, **SYSTEM_PATH),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     versions = [RIGHT_VERSIONS[number % len(RIGHT_VERSIONS)] for number in range(CLASS_SIZE - 1)]
 
@@ -200,10 +205,11 @@ def class_floor_seconds():
     return statistics.median(whole_class() for _ in range(CLASS_ROUNDS))
 
 
-def wall_time_of(command):
+def wall_time_of(command, environment=None):
     """Seconds of one run of `command`, whatever its status (a check that fails ends with 1)."""
     begin = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=False)
     return time.perf_counter() - begin
 
 
