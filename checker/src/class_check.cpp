@@ -30,14 +30,36 @@ constexpr Words progress_words{"{} of {} learners checked", "{} élèves sur {} 
 // whole limit once, not once a session.
 constexpr std::chrono::milliseconds limit_after_hang{500};
 
+// Whether the locale's characters are UTF-8's (LC_ALL, then LC_CTYPE, then LANG, as the C library
+// chooses).
+bool characters_are_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      const std::string_view locale(value);
+      return locale.find("UTF-8") != std::string_view::npos ||
+             locale.find("utf8") != std::string_view::npos;
+    }
+  }
+  return false;
+}
+
 // The settings that compilers and learners' programs run with: where programs are, the home that
-// interpreters look in, and the teacher's language, which compilers speak.
+// interpreters look in, and the teacher's language, which compilers speak. Their characters are
+// UTF-8's whatever the teacher's locale, or javac could not read a file in a learner's folder
+// whose name has an accent.
 Environment build_environment() {
   Environment environment;
+  const bool utf8 = characters_are_utf8();
   for (const char* name : {"PATH", "HOME", "LANG", "LC_ALL", "LC_MESSAGES"}) {
-    if (const char* value = std::getenv(name)) {
+    const char* value = std::getenv(name);
+    const bool overrides_characters = std::string_view(name) == "LC_ALL" && !utf8;
+    if (value != nullptr && !overrides_characters) {
       environment.push_back(std::string(name) + "=" + value);
     }
+  }
+  if (!utf8) {
+    environment.emplace_back("LC_CTYPE=C.UTF-8");
   }
   return environment;
 }

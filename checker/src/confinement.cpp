@@ -108,6 +108,12 @@ bool lies_inside(const std::filesystem::path& inner, const std::filesystem::path
   return inner.string().starts_with(outer) && inner.string().size() > outer.size();
 }
 
+// Whether `path` lies inside one of the `hidden` folders.
+bool lies_in_one(const std::filesystem::path& path, const std::vector<std::string>& hidden) {
+  return std::any_of(hidden.begin(), hidden.end(),
+                     [&](const std::string& folder) { return lies_inside(path, folder); });
+}
+
 // The installations that `program` runs from, where they lie in a `hidden` folder: a pyenv, a
 // conda or a virtual environment in a home, whose interpreter needs its own files. An
 // installation is the folder above the program's bin/ (or pyenv's shims/), as the program is
@@ -121,13 +127,9 @@ std::vector<std::string> installations_of(const std::filesystem::path& program,
     const std::filesystem::path folder = named.parent_path();
     const std::filesystem::path installation = folder.parent_path();
     const bool installed = folder.filename() == "bin" || folder.filename() == "shims";
-    const bool within_one =
-        std::any_of(hidden.begin(), hidden.end(), [&](const std::string& outer) {
-          return lies_inside(installation, outer) && installation.parent_path() != "/home";
-        });
-    const bool a_home_or_hidden =
-        std::find(hidden.begin(), hidden.end(), installation.string()) != hidden.end();
-    if (installed && within_one && !a_home_or_hidden) {
+    const bool a_home = installation.parent_path() == "/home" ||
+                        std::find(hidden.begin(), hidden.end(), installation) != hidden.end();
+    if (installed && lies_in_one(installation, hidden) && !a_home) {
       installations.push_back(installation.string());
     }
   }
@@ -187,7 +189,11 @@ Confined confined(const Command& command, const std::filesystem::path& work_fold
     std::error_code not_a_path;
     if (std::filesystem::exists(word, not_a_path)) {
       word = std::filesystem::absolute(word).string();
-      supervisor.insert(supervisor.end(), {"--ro-bind", word, word});
+      // What the system's view shows already is left as it is: a link there (/usr/bin/java)
+      // is no place to bind a file on.
+      if (lies_in_one(word, hidden)) {
+        supervisor.insert(supervisor.end(), {"--ro-bind", word, word});
+      }
     }
   }
   for (const std::string& installation : installations_of(result.command.front(), hidden)) {

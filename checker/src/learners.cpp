@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 namespace checker {
@@ -160,14 +161,25 @@ Built ready(Command compile, Command run, const Environment& environment, Kind k
   return {std::move(run), ""};
 }
 
-// The Java class whose main method starts the program: the first that declares one.
+// The Java class whose main method starts the program: the class declared last before the first
+// main method, which may be named otherwise than its file where it is not public.
 std::string main_class(const std::vector<std::filesystem::path>& sources) {
+  const std::regex declared(R"(\bclass\s+([A-Za-z_$][A-Za-z0-9_$]*))");
   for (const std::filesystem::path& source : sources) {
     std::ifstream file(source);
     const std::string text{std::istreambuf_iterator<char>(file), {}};
-    if (text.find("static void main") != std::string::npos) {
-      return source.stem().string();
+    const std::size_t main = text.find("static void main");
+    if (main == std::string::npos) {
+      continue;
     }
+    std::string name = source.stem().string();
+    for (std::sregex_iterator
+             found(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(main), declared),
+         end;
+         found != end; ++found) {
+      name = (*found)[1];
+    }
+    return name;
   }
   return sources.front().stem().string();
 }

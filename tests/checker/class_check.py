@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A class checked at once: a folder of learners handed in as sources, in the shapes teachers get
-them (one file, a folder, a name with spaces, accents or a comma), built and checked by
+them (one file, a folder, a name with spaces, accents or a comma; C, C++, Python and Java, a shell
+script), built and checked by
 `check --class`, with the table, the CSV read back by Python's csv module, the report read back by
 Python's HTML parser, and the status.
 
@@ -19,6 +20,7 @@ import sys
 import tempfile
 
 LEARNERS = pathlib.Path(__file__).resolve().parent.parent / "learners"
+JAVA = shutil.which("javac") is not None
 
 # Each learner: what is handed in (the file written, and where from: a learner's program here, or
 # the text itself), whether they pass, and the words their row must hold.
@@ -36,6 +38,9 @@ CLASS = {
     "ivan.sh": ({"": "birthyear.sh"}, False, "a shell script: check it as sh"),
     "=1+1.py": ({"": "birthyear_regex.py"}, True, ""),
     "kim": ({"age.c": "birthyear_trailing_space.c"}, False, "the output differs"),
+    # Java where the machine has it; said for the learner otherwise.
+    "zoé": ({"age.java": "birthyear_regex.java"}, JAVA,
+            "" if JAVA else "Java cannot be built here: javac is not found"),
 }
 
 

@@ -6,12 +6,14 @@ fails with words that name its fault. The table is the checker's record of whom 
     learners.py <check> <C compiler> <C++ compiler>
 
 Each file here is one learner's program, named after the program it writes, then its idiom. C and
-C++ are compiled as a learner would, with no options but the maths library; the scripts are run
-by their interpreters.
+C++ are compiled as a learner would, with no options but the maths library, Java with javac (where
+the machine has it); the scripts are run by their interpreters.
 """
 import concurrent.futures
 import os
 import pathlib
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,6 +29,7 @@ TABLE = {
     "birthyear_cin_tied.cpp": [],
     "birthyear_regex.py": [],
     "birthyear_debug.py": [],
+    "birthyear_regex.java": [],
     "birthyear_int_input.py": ['FAILED  typed "12abc"', "ValueError",
                                "this case types letters after the number"],
     "birthyear.pl": ['FAILED  typed "-2147483648"', "this case needs 32-bit arithmetic"],
@@ -79,8 +82,14 @@ INTERPRETERS = {".py": ["python3"], ".pl": ["perl"], ".sh": ["sh"]}
 
 
 def command_for(file, compilers, folder):
-    """The command that runs `file`: compiled first where it is C or C++."""
+    """The command that runs `file`: compiled first where it is C, C++ or Java."""
     source = HERE / file
+    if source.suffix == ".java":
+        classes = folder / source.stem
+        subprocess.run(["javac", "-d", str(classes), str(source)], check=True,
+                       capture_output=True, timeout=120)
+        main_class = re.search(r"class (\w+)", source.read_text()).group(1)
+        return ["java", "-cp", str(classes), main_class]
     if source.suffix in compilers:
         program = folder / source.stem
         subprocess.run(compilers[source.suffix] + [str(source), "-o", str(program), "-lm"],
@@ -90,7 +99,11 @@ def command_for(file, compilers, folder):
 
 
 def checked(check, file, compilers, folder):
-    """What is wrong with the checker's verdict on `file`; "" when it is what the table says."""
+    """What is wrong with the checker's verdict on `file`; "" when it is what the table says, or
+    when it is Java and the machine has no Java (which the output says)."""
+    if file.endswith(".java") and not shutil.which("javac"):
+        print(f"{file}: not checked, as javac is not installed")
+        return ""
     program = file.split("_")[0].split(".")[0]
     command = command_for(file, compilers, folder)
     environment = {"PATH": os.environ["PATH"]}
