@@ -3,10 +3,13 @@
 // blanks before it; a field that an on-screen keyboard or an input method edits changes it as a whole
 // (eraseEnd). The program never sees the edits, only the line once it is sent. Each edit
 // answers what to echo on the screen. What Backspace erases is what the terminal drew in one cell:
-// a character with the marks and selectors that joined it, as wide as widths.js says.
+// a character with the marks and selectors that joined it, or one emoji made of several (a family,
+// a flag), as wide as widths.js says.
 import { widths } from './widths.js';
 
 const erase = '\b \b';
+const highSurrogate = (text) => text.length === 1 && /[\ud800-\udbff]/.test(text);
+const lowSurrogate = (text) => text.length === 1 && /[\udc00-\udfff]/.test(text);
 const blank = (text) => text === ' ' || text === '\t';
 // A tab is white space to the programs and shows as a space.
 const shown = (text) => text.replaceAll('\t', ' ');
@@ -24,6 +27,13 @@ export class LineEditor {
 
   insert(character) {
     const last = this.cells.at(-1);
+    // Firefox sends some emoji as two key presses, one a half of its UTF-16 pair: the second
+    // makes one character of the first, which the screen has not drawn yet.
+    if (lowSurrogate(character) && last !== undefined && highSurrogate(last.text)) {
+      this.cells.pop();
+      this.insert(last.text + character);
+      return shown(character);
+    }
     const properties = widths.charProperties(character.codePointAt(0), last?.properties ?? 0);
     const { columns, joins } = widths.cell(properties);
     if (joins) {

@@ -477,7 +477,20 @@ function keys(browser, place) {
     'Backspace erases what the terminal drew of each character, however wide',
     withProgram(browser, place, 'birthyear', async (tab) => {
       await tab.type(birthyear.age);
-      for (const character of ['😀', '©', '™', '❤', '❤\ufe0f', '☀', '↔', '‼', '漢', 'e\u0301']) {
+      const emoji = ['👨\u200d👩\u200d👧', '🇫🇷', '👍🏽', '❤\ufe0f\u200d🔥'];
+      for (const character of [
+        '😀',
+        '©',
+        '™',
+        '❤',
+        '❤\ufe0f',
+        '☀',
+        '↔',
+        '‼',
+        '漢',
+        'e\u0301',
+        ...emoji,
+      ]) {
         await enterText(tab, character);
         await tab.press('Backspace');
         await drawn(tab);

@@ -18,6 +18,15 @@ const rows = [
   { typed: '2☀\ufe0e', edit: 'eraseCharacter', line: '2', echo: erase(1) },
   { typed: '2e\u0301\u0302', edit: 'eraseCharacter', line: '2', echo: erase(1) },
   { typed: '\u0301', edit: 'eraseCharacter', line: '', echo: '' },
+  // What a reader sees as one emoji is erased at once.
+  { typed: 'a👨\u200d👩\u200d👧', edit: 'eraseCharacter', line: 'a', echo: erase(2) },
+  { typed: 'a🇫🇷', edit: 'eraseCharacter', line: 'a', echo: erase(2) },
+  { typed: '🇫🇷🇩🇪', edit: 'eraseCharacter', line: '🇫🇷', echo: erase(2) },
+  { typed: '🇫🇷🇩', edit: 'eraseCharacter', line: '🇫🇷', echo: erase(2) },
+  { typed: 'a👍🏽', edit: 'eraseCharacter', line: 'a', echo: erase(2) },
+  { typed: 'a❤\ufe0f\u200d🔥', edit: 'eraseCharacter', line: 'a', echo: erase(2) },
+  { typed: 'a\u200d😀', edit: 'eraseCharacter', line: 'a\u200d', echo: erase(2) },
+  { typed: '😀🏽', edit: 'eraseWord', line: '', echo: erase(2) },
   { typed: 'vingt 399', edit: 'eraseLine', line: '', echo: erase(9) },
   { typed: 'vingt 3😀9', edit: 'eraseWord', line: 'vingt ', echo: erase(4) },
   { typed: 'vingt \t ', edit: 'eraseWord', line: '', echo: erase(8) },
@@ -34,6 +43,17 @@ test('each edit leaves its line and echoes the erasure of what it took', () => {
       `${typed} ${edit}`,
     );
   }
+});
+
+test('an emoji typed as two halves of its UTF-16 pair is one character, erased whole', () => {
+  const editor = new LineEditor();
+  editor.insert('a');
+  const echoes = ['\ud83d', '\ude00'].map((half) => editor.insert(half));
+  assert.deepEqual(echoes, ['\ud83d', '\ude00']);
+  assert.deepEqual(
+    { echo: editor.eraseCharacter(), line: editor.text },
+    { echo: erase(2), line: 'a' },
+  );
 });
 
 test('a tab is kept in the line and echoed as a space; take() empties the editor', () => {
