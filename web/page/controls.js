@@ -105,16 +105,22 @@ function bringTerminalUp(terminalElement, screen) {
   screen.focus();
 }
 
-// The buttons that copy the session's text and save the last run, and the line that says what
-// they did.
-function sessionControls(runner, screen, texts) {
+// The buttons that copy the last run's text and save the last run, and the line that says what
+// they did. The text is the run's own record, as saving it as text writes it: what the program
+// wrote and the lines it was given, whatever the screen has scrolled away or erasing left on it.
+function sessionControls(runner, texts) {
   const sessionSaid = document.getElementById('session-said');
   document.getElementById('copy-session').addEventListener('click', async () => {
+    const { recording } = runner;
+    if (recording === null) {
+      sessionSaid.textContent = texts.nothingToCopy;
+      return;
+    }
     try {
       if (navigator.clipboard === undefined) {
         throw new Error(texts.noClipboard);
       }
-      await navigator.clipboard.writeText(screen.text());
+      await navigator.clipboard.writeText(recording.text());
       sessionSaid.textContent = texts.copied;
     } catch (error) {
       sessionSaid.textContent = texts.notCopied(error.message);
@@ -184,7 +190,7 @@ function setUpRunner(screen, texts, source) {
 // given what the screen showed and what was typed meanwhile, and the screen is its from then on.
 // Resolves to what is typed into it (input.js), or to null when it cannot be loaded, which is said.
 function setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }) {
-  async function setUp({ openTerminal, sessionText, LineInput }) {
+  async function setUp({ openTerminal, LineInput }) {
     // Laying the terminal out scrolls the page in some browsers: it stays where the learner had it.
     const { scrollX, scrollY } = window;
     const shown = openTerminal(terminalElement, texts.terminalInput, screen.look);
@@ -197,7 +203,7 @@ function setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, te
     };
     const input = new LineInput(program, screen);
     terminal.loadAddon(input);
-    await screen.attach({ ...shown, text: () => sessionText(terminal) });
+    await screen.attach(shown);
     input.type(earlyKeys.take());
     window.emulator = terminal; // for the browser test, which reads the screen and the cursor
     return input;
@@ -278,7 +284,7 @@ export function setUpPage(page) {
     }
   }
   document.getElementById('again').addEventListener('click', () => start(runner.started));
-  sessionControls(runner, screen, texts);
+  sessionControls(runner, texts);
   guardThePage(runner, texts);
   firstShown(page, runner, start);
 }

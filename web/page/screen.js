@@ -18,7 +18,7 @@ const escape = /(\x1bc|\x1b\[[0-9;?]*[A-Za-z])/;
 
 export class Screen {
   written = []; // what was written before the terminal came, for it to show
-  emulated = null; // once ready: { terminal, fit, text() }
+  emulated = null; // once ready: { terminal, fit }
   fontSize = fontSizes.normal;
 
   // `element` is the terminal's place.
@@ -59,7 +59,7 @@ export class Screen {
     }
   }
 
-  // Hands the screen to the terminal: `emulated` is { terminal, fit, text() }. Resolves once the
+  // Hands the screen to the terminal: `emulated` is { terminal, fit }. Resolves once the
   // terminal shows all that was written before, and the plain text has left.
   attach(emulated) {
     const { terminal, fit } = emulated;
@@ -90,11 +90,6 @@ export class Screen {
 
   focus() {
     (this.terminal ?? this.early).focus();
-  }
-
-  // The text on the screen, without trailing blanks.
-  text() {
-    return this.emulated?.text() ?? this.early.textContent.trimEnd();
   }
 
   setFontSize(size) {

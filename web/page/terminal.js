@@ -30,20 +30,3 @@ export function openTerminal(element, fieldLabel, { fontFamily, fontSize, theme 
   new ResizeObserver(() => fit.fit()).observe(element);
   return { terminal, fit };
 }
-
-// The session's text, as the screen shows it: rows that a long line wrapped onto joined to it,
-// without trailing blanks or blank lines at the end.
-export function sessionText(terminal) {
-  const buffer = terminal.buffer.active;
-  const lines = [];
-  for (let y = 0; y < buffer.length; y += 1) {
-    const row = buffer.getLine(y);
-    const text = row.translateToString(true);
-    if (row.isWrapped) {
-      lines[lines.length - 1] += text;
-    } else {
-      lines.push(text);
-    }
-  }
-  return lines.join('\n').trimEnd();
-}

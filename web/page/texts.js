@@ -23,6 +23,7 @@ const french = {
   asSessions: 'pour ./check (JSON)',
   saved: (file) => `Session enregistrée dans ${file}.`,
   nothingToSave: "Aucun programme n'a encore tourné : il n'y a pas de session à enregistrer.",
+  nothingToCopy: "Aucun programme n'a encore tourné : il n'y a pas de session à copier.",
   notEnded:
     "Seule une session que le programme a terminée de lui-même s'enregistre pour ./check : " +
     "celle-ci est en cours, ou Ctrl-C l'a arrêtée.",
@@ -70,6 +71,7 @@ const english = {
   asSessions: 'for ./check (JSON)',
   saved: (file) => `Session saved as ${file}.`,
   nothingToSave: 'No program has run yet: there is no session to save.',
+  nothingToCopy: 'No program has run yet: there is no session to copy.',
   notEnded:
     'Only a session that the program ended by itself is saved for ./check: this one is still ' +
     'running, or Ctrl-C stopped it.',

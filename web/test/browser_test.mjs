@@ -651,20 +651,47 @@ function faults(browser, place, engine) {
       }
     }
   });
+  // What the Copy control copied, after a click.
+  async function copied(tab) {
+    await tab.evaluate(() => delete window.copiedText);
+    await tab.click('#copy-session');
+    await tab.waitFor(() => window.copiedText !== undefined);
+    return tab.evaluate(() => window.copiedText);
+  }
   test(
-    'a control copies the whole session as the screen shows it',
+    'a control copies the whole run as the program met it, not the blanks that erasing left',
     withProgram(
       browser,
       place,
       'birthyear',
       async (tab) => {
-        await typeLine(tab, birthyear.age);
+        await tab.type(`${birthyear.age}x`);
+        await tab.press('Backspace');
+        await tab.press('Enter');
         await tab.waitFor(() => document.body.dataset.state === 'ended');
-        await tab.click('#copy-session');
-        await tab.waitFor(() => window.copiedText !== undefined);
         assert.equal(
-          await tab.evaluate(() => window.copiedText),
+          await copied(tab),
           [birthyear.prompt, birthyear.age, birthyear.answer].join('\n'),
+        );
+      },
+      { variant: 'clipboard' },
+    ),
+  );
+  test(
+    'a control copies the whole run, beyond what the screen keeps',
+    withProgram(
+      browser,
+      place,
+      'guessing',
+      async (tab) => {
+        // 101 is always too big; then every secret is tried in turn.
+        const secrets = Array.from({ length: 101 }, (_, secret) => secret);
+        await paste(tab, `${[...Array(1500).fill(101), ...secrets].join('\n')}\n`);
+        await tab.waitFor(() => document.body.dataset.state === 'ended');
+        const lines = (await copied(tab)).split('\n');
+        assert.deepEqual(
+          { first: lines[0], tooBig: lines.filter((line) => line === '101').length },
+          { first: shownLine(sample('guessing').steps[0].shown), tooBig: 1500 },
         );
       },
       { variant: 'clipboard' },
