@@ -108,12 +108,17 @@ function bringTerminalUp(terminalElement, screen) {
 // The buttons that copy the last run's text and save the last run, and the line that says what
 // they did. The text is the run's own record, as saving it as text writes it: what the program
 // wrote and the lines it was given, whatever the screen has scrolled away or erasing left on it.
-function sessionControls(runner, texts) {
+function sessionControls(runner, screen, texts) {
   const sessionSaid = document.getElementById('session-said');
+  // Each says what it did, and gives the keys back to the program.
+  const say = (message) => {
+    sessionSaid.textContent = message;
+    screen.focus();
+  };
   document.getElementById('copy-session').addEventListener('click', async () => {
     const { recording } = runner;
     if (recording === null) {
-      sessionSaid.textContent = texts.nothingToCopy;
+      say(texts.nothingToCopy);
       return;
     }
     try {
@@ -121,9 +126,9 @@ function sessionControls(runner, texts) {
         throw new Error(texts.noClipboard);
       }
       await navigator.clipboard.writeText(recording.text());
-      sessionSaid.textContent = texts.copied;
+      say(texts.copied);
     } catch (error) {
-      sessionSaid.textContent = texts.notCopied(error.message);
+      say(texts.notCopied(error.message));
     }
   });
 
@@ -132,17 +137,17 @@ function sessionControls(runner, texts) {
   function saveSession(extension, type, save, notSaved) {
     const { recording } = runner;
     if (recording === null) {
-      sessionSaid.textContent = texts.nothingToSave;
+      say(texts.nothingToSave);
       return;
     }
     const contents = save(recording);
     if (contents === null) {
-      sessionSaid.textContent = notSaved;
+      say(notSaved);
       return;
     }
     const name = `${recording.program}-session.${extension}`;
     download(name, type, contents);
-    sessionSaid.textContent = texts.saved(name);
+    say(texts.saved(name));
   }
   document.getElementById('save-text').addEventListener('click', () => {
     saveSession('txt', 'text/plain', (recording) => recording.text());
@@ -163,6 +168,7 @@ function setUpScreen(terminalElement) {
     const larger = largerText.getAttribute('aria-pressed') !== 'true';
     largerText.setAttribute('aria-pressed', String(larger));
     screen.setFontSize(larger ? fontSizes.larger : fontSizes.normal);
+    screen.focus(); // the next keys are the program's, as before
   });
   return screen;
 }
@@ -284,7 +290,7 @@ export function setUpPage(page) {
     }
   }
   document.getElementById('again').addEventListener('click', () => start(runner.started));
-  sessionControls(runner, texts);
+  sessionControls(runner, screen, texts);
   guardThePage(runner, texts);
   firstShown(page, runner, start);
 }

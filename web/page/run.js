@@ -16,6 +16,9 @@ import { WebAssemblyRefused, runProgram } from './wasi.js';
 const terminalLocale = 'LANG=C.UTF-8';
 const interrupted = 130; // a shell's status for a program that Ctrl-C stopped
 const turn = 5; // ms that a program may hold the page's thread while lines wait for it
+// ms that a program given a line runs before the status line says so: most read the next line
+// sooner, and the status then stays as it was, so that a screen reader hears nothing each line.
+const runningSaidAfter = 1000;
 
 // Lines in the order typed, each taken once: as quick to take from a paste of many as of one.
 class Lines {
@@ -89,7 +92,7 @@ class Run {
     }
     const resolve = this.waiting;
     this.waiting = null;
-    this.runner.show('running', this.runner.texts.running(this.name));
+    this.runner.show('running', this.runner.texts.running(this.name), runningSaidAfter);
     this.since = performance.now();
     resolve(this.give(bytes));
   }
@@ -116,6 +119,7 @@ export class Runner {
   started = null; // the name of the program last started, which Run again starts again
   recording = null; // the last run's, under way or over
   waits = 0;
+  saying = null; // the timer that says a message later
 
   // screen: where what is written shows (screen.js); announcer: what a screen reader hears (announcer.js);
   // texts: the page's words; source: the programs' modules (sources.js); settings(): the next
@@ -124,14 +128,25 @@ export class Runner {
     Object.assign(this, { screen, announcer, texts, source, settings, status, againButton });
   }
 
-  // The one place where the page's state changes, and `message` says it.
-  show(state, message) {
+  // The one place where the page's state changes, and `message` says it, after `delay` ms if the
+  // state has not changed again by then; a message already said is left alone.
+  show(state, message, delay = 0) {
     document.body.dataset.state = state;
     if (state === 'reading') {
       this.waits += 1;
       document.body.dataset.waits = String(this.waits);
     }
-    this.status.textContent = message;
+    clearTimeout(this.saying);
+    const say = () => {
+      if (this.status.textContent !== message) {
+        this.status.textContent = message;
+      }
+    };
+    if (delay === 0) {
+      say();
+    } else {
+      this.saying = setTimeout(say, delay);
+    }
     const over = state === 'ended' || state === 'failed';
     this.againButton.disabled = !over || this.started === null;
   }

@@ -7,8 +7,9 @@ const french = {
   help:
     'Choisissez un programme, puis parlez-lui : tapez une ligne et appuyez sur Entrée. ' +
     'Retour arrière efface un caractère, Ctrl-U la ligne, Ctrl-Retour arrière (ou Alt-Retour ' +
-    'arrière) le dernier mot ; Ctrl-D termine la saisie, Ctrl-C arrête le programme. Échap puis ' +
-    'Tab fait sortir du terminal.',
+    'arrière) le dernier mot ; les flèches, Début et Fin ne se déplacent pas dans la ligne, ' +
+    'qui se corrige par sa fin. Ctrl-D termine la saisie, Ctrl-C arrête le programme. Échap ' +
+    'puis Tab fait sortir du terminal.',
   programs: 'Programmes',
   terminal: 'Terminal du programme',
   terminalInput: 'Saisie du terminal',
@@ -55,7 +56,8 @@ const english = {
   title: 'French console programs',
   help:
     'Pick a program, then talk to it: type a line and press Enter. Backspace erases a character, ' +
-    'Ctrl-U the line, Ctrl-Backspace (or Alt-Backspace) the last word; Ctrl-D ends the input, ' +
+    'Ctrl-U the line, Ctrl-Backspace (or Alt-Backspace) the last word; the arrows, Home and ' +
+    'End do not move within the line, which is corrected from its end. Ctrl-D ends the input, ' +
     'Ctrl-C stops the program. Escape, then Tab, leaves the terminal.',
   programs: 'Programs',
   terminal: "The program's terminal",

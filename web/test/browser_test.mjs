@@ -756,6 +756,10 @@ function faults(browser, place, engine) {
       const after = await tab.evaluate(measure);
       assert.ok(after.size > before.size && after.columns < before.columns);
       assert.deepEqual([before.pressed, after.pressed], ['false', 'true']);
+      // The keys are the program's again: a line typed now is its, not a press of the control.
+      await typeLine(tab, birthyear.age);
+      await expectEnd(tab, 0, birthyear.answer);
+      assert.equal((await tab.evaluate(measure)).pressed, 'true');
     }),
   );
   test('a browser without WebAssembly is told so', async () => {
@@ -946,6 +950,29 @@ function faults(browser, place, engine) {
         Array.from(document.getElementById('spoken').children, (line) => line.textContent),
       );
       assert.deepEqual(said, [birthyear.prompt, birthyear.answer]);
+    }),
+  );
+  test(
+    'the status line stays as it is while the program answers line after line',
+    withProgram(browser, place, 'minmax', async (tab) => {
+      const waiting = await tab.evaluate(() => document.getElementById('status').textContent);
+      await tab.evaluate(() => {
+        window.statusChanges = 0;
+        new MutationObserver(() => (window.statusChanges += 1)).observe(
+          document.getElementById('status'),
+          { childList: true, subtree: true, characterData: true },
+        );
+      });
+      for (const number of [3, 1, 4]) {
+        await taken(tab, () => typeLine(tab, String(number)));
+      }
+      assert.deepEqual(
+        await tab.evaluate(() => ({
+          changes: window.statusChanges,
+          status: document.getElementById('status').textContent,
+        })),
+        { changes: 0, status: waiting },
+      );
     }),
   );
   test(
