@@ -76,8 +76,8 @@ function choose(name, texts) {
   document.title = `${name} · ${texts.title}`;
 }
 
-// The program list, in `language`: a button for each, which calls `start` with its name.
-function listPrograms(programs, language, start) {
+// The program list, in `language`: a button for each, which calls `pick` with its name.
+function listPrograms(programs, language, pick) {
   const list = document.getElementById('programs');
   for (const { name, description } of programs) {
     const button = document.createElement('button');
@@ -89,7 +89,7 @@ function listPrograms(programs, language, start) {
     const text = document.createElement('span');
     text.textContent = description[language];
     button.append(title, document.createElement('br'), text);
-    button.addEventListener('click', () => start(name));
+    button.addEventListener('click', () => pick(name));
     list.append(button);
   }
 }
@@ -188,6 +188,7 @@ function setUpRunner(screen, texts, source) {
       return digits === '' ? [] : [`${exponentDigits.name}=${digits}`];
     },
     status: document.getElementById('status'),
+    stopButton: document.getElementById('stop'),
     againButton: document.getElementById('again'),
   });
 }
@@ -242,15 +243,15 @@ function guardThePage(runner, texts) {
   });
 }
 
-// What the page first shows: the program list and the program that the address names, or why
-// nothing can run here.
-function firstShown({ language, texts, source, canRun, chosen, chosenKnown }, runner, start) {
+// What the page first shows: the program list, whose choices go to `pick`, and the program that
+// the address names, given to `start`, or why nothing can run here.
+function firstShown({ language, texts, source, canRun, chosen, chosenKnown }, runner, start, pick) {
   if (!canRun) {
     runner.show('failed', texts.noWebAssembly);
   } else if (location.protocol === 'file:' && !source.inside) {
     runner.show('failed', texts.openOneFile); // nothing can be fetched from disk
   } else {
-    listPrograms(source.programs, language, start);
+    listPrograms(source.programs, language, pick);
     if (chosen === null) {
       runner.show('idle', texts.pick);
     } else if (chosenKnown) {
@@ -289,8 +290,25 @@ export function setUpPage(page) {
       bringTerminalUp(terminalElement, screen);
     }
   }
+  // A learner's run is theirs: a program chosen while a run that was given lines is under way is
+  // started once chosen a second time, which the status line asks for (a dialog could not, in a
+  // frame that forbids them).
+  let leaving = null; // the program chosen once while such a run was under way
+  function pick(name) {
+    if (runner.run !== null && runner.recording.given && leaving !== name) {
+      leaving = name;
+      runner.say(texts.leaveRun(runner.started, name));
+      return;
+    }
+    leaving = null;
+    start(name);
+  }
+  document.getElementById('stop').addEventListener('click', () => {
+    runner.interrupt(); // as Ctrl-C does, for a phone, which has no Ctrl key
+    screen.focus();
+  });
   document.getElementById('again').addEventListener('click', () => start(runner.started));
   sessionControls(runner, screen, texts);
   guardThePage(runner, texts);
-  firstShown(page, runner, start);
+  firstShown(page, runner, start, pick);
 }

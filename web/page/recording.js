@@ -36,6 +36,11 @@ export class Recording {
     }
   }
 
+  // Whether the program has been given a line: the run holds something of the learner's.
+  get given() {
+    return this.pieces.some(({ kind }) => kind === 'typed');
+  }
+
   ended(status) {
     this.status = status;
   }

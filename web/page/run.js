@@ -123,9 +123,19 @@ export class Runner {
 
   // screen: where what is written shows (screen.js); announcer: what a screen reader hears (announcer.js);
   // texts: the page's words; source: the programs' modules (sources.js); settings(): the next
-  // run's NAME=VALUE settings; status: the status line's element; againButton: Run again.
-  constructor({ screen, announcer, texts, source, settings, status, againButton }) {
-    Object.assign(this, { screen, announcer, texts, source, settings, status, againButton });
+  // run's NAME=VALUE settings; status: the status line's element; stopButton and againButton:
+  // Stop, enabled while a run is under way, and Run again, once it is over.
+  constructor({ screen, announcer, texts, source, settings, status, stopButton, againButton }) {
+    Object.assign(this, {
+      screen,
+      announcer,
+      texts,
+      source,
+      settings,
+      status,
+      stopButton,
+      againButton,
+    });
   }
 
   // The one place where the page's state changes, and `message` says it, after `delay` ms if the
@@ -136,19 +146,23 @@ export class Runner {
       this.waits += 1;
       document.body.dataset.waits = String(this.waits);
     }
-    clearTimeout(this.saying);
-    const say = () => {
-      if (this.status.textContent !== message) {
-        this.status.textContent = message;
-      }
-    };
     if (delay === 0) {
-      say();
+      this.say(message);
     } else {
-      this.saying = setTimeout(say, delay);
+      clearTimeout(this.saying);
+      this.saying = setTimeout(() => this.say(message), delay);
     }
     const over = state === 'ended' || state === 'failed';
     this.againButton.disabled = !over || this.started === null;
+    this.stopButton.disabled = this.run === null;
+  }
+
+  // `message` in the status line, where the state stays as it is.
+  say(message) {
+    clearTimeout(this.saying);
+    if (this.status.textContent !== message) {
+      this.status.textContent = message;
+    }
   }
 
   async start(name) {

@@ -13,6 +13,7 @@ const french = {
   programs: 'Programmes',
   terminal: 'Terminal du programme',
   terminalInput: 'Saisie du terminal',
+  stop: 'Arrêter',
   again: 'Relancer',
   copySession: 'Copier la session',
   largerText: 'Texte plus grand',
@@ -25,6 +26,8 @@ const french = {
   saved: (file) => `Session enregistrée dans ${file}.`,
   nothingToSave: "Aucun programme n'a encore tourné : il n'y a pas de session à enregistrer.",
   nothingToCopy: "Aucun programme n'a encore tourné : il n'y a pas de session à copier.",
+  leaveRun: (running, chosen) =>
+    `${running} tourne encore : choisissez de nouveau ${chosen} pour l'arrêter et lancer ${chosen}.`,
   notEnded:
     "Seule une session que le programme a terminée de lui-même s'enregistre pour ./check : " +
     "celle-ci est en cours, ou Ctrl-C l'a arrêtée.",
@@ -62,6 +65,7 @@ const english = {
   programs: 'Programs',
   terminal: "The program's terminal",
   terminalInput: 'Terminal input',
+  stop: 'Stop',
   again: 'Run again',
   copySession: 'Copy the session',
   largerText: 'Larger text',
@@ -74,6 +78,8 @@ const english = {
   saved: (file) => `Session saved as ${file}.`,
   nothingToSave: 'No program has run yet: there is no session to save.',
   nothingToCopy: 'No program has run yet: there is no session to copy.',
+  leaveRun: (running, chosen) =>
+    `${running} is still running: choose ${chosen} again to stop it and start ${chosen}.`,
   notEnded:
     'Only a session that the program ended by itself is saved for ./check: this one is still ' +
     'running, or Ctrl-C stopped it.',

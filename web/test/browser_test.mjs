@@ -908,6 +908,7 @@ function faults(browser, place, engine) {
     withProgram(browser, place, 'guessing', async (tab) => {
       // guessing refuses every line, then ends at the end of input, its exit behind its output.
       await paste(tab, `${'abc\n'.repeat(20000)}\x04`);
+      await tab.click('nav button[data-program="birthyear"]'); // asks, as lines were given
       await tab.click('nav button[data-program="birthyear"]');
       await tab.waitFor(() => document.body.dataset.state === 'reading');
       assert.deepEqual(await screen(tab), { lines: [birthyear.prompt], unfinished: false });
@@ -950,6 +951,38 @@ function faults(browser, place, engine) {
         Array.from(document.getElementById('spoken').children, (line) => line.textContent),
       );
       assert.deepEqual(said, [birthyear.prompt, birthyear.answer]);
+    }),
+  );
+  test(
+    'Stop stops a program that waits, as Ctrl-C does, for a phone that has no Ctrl key',
+    withProgram(browser, place, 'guessing', async (tab) => {
+      const enabled = () => ({
+        stop: !document.getElementById('stop').disabled,
+        again: !document.getElementById('again').disabled,
+      });
+      assert.deepEqual(await tab.evaluate(enabled), { stop: true, again: false });
+      await tab.click('#stop');
+      await tab.waitFor(() => document.body.dataset.state === 'ended');
+      assert.deepEqual(
+        { status: await status(tab), ...(await tab.evaluate(enabled)) },
+        { status: '130', stop: false, again: true },
+      );
+    }),
+  );
+  test(
+    'another program chosen during a run that was given a line starts only once chosen again',
+    withProgram(browser, place, 'guessing', async (tab) => {
+      const where = () => ({
+        program: document.body.dataset.program,
+        state: document.body.dataset.state,
+      });
+      await taken(tab, () => typeLine(tab, '101'));
+      await tab.click('nav button[data-program="birthyear"]');
+      assert.deepEqual(await tab.evaluate(where), { program: 'guessing', state: 'reading' });
+      assert.match(await statusText(tab), /guessing.*birthyear/);
+      await tab.click('nav button[data-program="birthyear"]');
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      assert.deepEqual(await tab.evaluate(where), { program: 'birthyear', state: 'reading' });
     }),
   );
   test(
