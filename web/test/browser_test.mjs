@@ -79,10 +79,12 @@ async function makeSite(build, variants) {
       );
     }
   }
-  // A long course page, with its exercise in a frame below the fold.
+  // A long course page, with its exercise in a frame below the fold: the README's frame.
+  const readme = await readFile(new URL('../../README.md', import.meta.url), 'utf8');
+  const readmeFrame = readme.match(/<iframe[^>]*>\s*<\/iframe>/)[0].replace(/src="[^"]*"/, '');
   const frame =
     '<!doctype html><title>A course page</title><h1>Exercise</h1>' +
-    '<p style="height: 150vh">The lesson.</p><iframe style="width: 100%; height: 40rem"></iframe>' +
+    `<p style="height: 150vh">The lesson.</p>${readmeFrame}` +
     '<script>document.querySelector("iframe").src = new URLSearchParams(location.search).get("src");</script>';
   await writeFile(join(site, 'frame.html'), frame);
   return site;
@@ -1076,6 +1078,25 @@ function guest(browser) {
       await tab.leaveFrame();
       const scrolled = await tab.evaluate(() => window.scrollY);
       assert.deepEqual({ focused, scrolled }, { focused: false, scrolled: 0 });
+    } finally {
+      await tab.close();
+    }
+  });
+  test("the README's frame holds the whole page, with what Copy needs", async () => {
+    const place = places['in a cross-origin frame'];
+    const tab = await browser().open(place.address('plain', 'program=guessing'));
+    try {
+      await tab.waitFor(() => document.querySelector('iframe') !== null);
+      const allowed = await tab.evaluate(() => document.querySelector('iframe').allow);
+      await tab.enterFrame();
+      await tab.waitFor(() => document.body.dataset.state === 'reading');
+      const fits = await tab.evaluate(() => ({
+        width: window.innerWidth,
+        page: document.documentElement.scrollHeight,
+        frame: window.innerHeight,
+      }));
+      assert.equal(allowed, 'clipboard-write');
+      assert.ok(fits.width < 770 || fits.page <= fits.frame, JSON.stringify(fits));
     } finally {
       await tab.close();
     }
