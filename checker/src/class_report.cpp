@@ -84,9 +84,10 @@ std::string line_cell(const std::vector<std::string>& lines, std::size_t row) {
 // The rows of `turn`: its lines side by side, each pair that differs marked, then the line typed.
 std::string turn_rows(const Turn& turn, Language language) {
   const std::vector<std::string> expected = lines_of(turn.expected);
-  const std::vector<std::string> written = turn.written.empty() ? std::vector<std::string>{""}
-                                                                // shown as ""
-                                                                : lines_of(turn.written);
+  // Nothing written where something was expected shows as "".
+  const bool nothing_written = turn.written.empty() && !turn.expected.empty();
+  const std::vector<std::string> written =
+      nothing_written ? std::vector<std::string>{""} : lines_of(turn.written);
   const std::size_t rows = std::max(expected.size(), written.size());
   std::string html;
   for (std::size_t row = 0; row < std::min(rows, most_rows_a_turn); ++row) {
