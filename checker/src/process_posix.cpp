@@ -172,6 +172,8 @@ pid_t spawn(const Command& command, const Environment& environment, Streams stre
     ::_exit(127);
   }
   ::setpgid(pid, pid);  // as the child does: whichever runs first, the group is there
+  // Noted at once, so that an interrupt that comes while it starts ends it too.
+  note_running(pid);
   close_fd(refusal.write_end);
   int error = 0;
   ssize_t count = 0;
@@ -181,9 +183,9 @@ pid_t spawn(const Command& command, const Environment& environment, Streams stre
   if (count == sizeof error) {
     int raw = 0;
     ::waitpid(pid, &raw, 0);
+    note_ended(pid);
     throw CannotStart(command.front(), error);
   }
-  note_running(pid);
   return pid;
 }
 
