@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,15 +50,24 @@ class Usage : public CLI::Formatter {
   }
 };
 
+// The library that, preloaded into guessing, chooses its secret, as the build made it; none on
+// Windows, which preloads nothing.
+#ifdef FIXED_SECRET_PATH
+constexpr std::string_view fixed_secret_built = FIXED_SECRET_PATH;
+#else
+constexpr std::string_view fixed_secret_built;
+#endif
+
 // Where this project's programs are: where the build put them, or, where they are not (on a
-// grader's server, in a folder copied elsewhere), beside the checker itself.
+// grader's server, in a folder copied elsewhere, in the Windows zip), beside the checker itself.
 checker::References references_for(const std::string& program) {
   const std::filesystem::path built(PROGRAMS_DIR);
-  if (std::filesystem::exists(built / program)) {
-    return {PROGRAMS_DIR, FIXED_SECRET_PATH};
+  if (std::filesystem::exists(built / (program + PROGRAM_SUFFIX))) {
+    return {PROGRAMS_DIR, std::string(fixed_secret_built)};
   }
-  const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  return {here.string(), (here / std::filesystem::path(FIXED_SECRET_PATH).filename()).string()};
+  const std::filesystem::path here = checker::this_program().parent_path();
+  const std::filesystem::path fixed_secret = std::filesystem::path(fixed_secret_built).filename();
+  return {here.string(), fixed_secret.empty() ? "" : (here / fixed_secret).string()};
 }
 
 constexpr checker::Words help_hint{"(./check --help says how it is used)",
@@ -115,6 +125,11 @@ constexpr checker::Words class_takes_no_command{
     "--class: the learners' programs are the folder's, and no command is given: {}",
     "--class : les programmes des élèves sont ceux du dossier, et aucune commande n'est donnée : "
     "{}"};
+constexpr checker::Words guessing_not_here{
+    "guessing is played against the secrets that the checker chooses for this project's guessing, "
+    "which Windows cannot do: check it on Linux or macOS",
+    "guessing se joue contre les secrets que le vérificateur choisit pour le guessing de ce "
+    "projet, ce que Windows ne permet pas : vérifiez-le sous Linux ou macOS"};
 constexpr checker::Words no_numbers{"--random: {} reads no numbers that could be drawn",
                                     "--random : {} ne lit aucun nombre qui puisse être tiré"};
 
@@ -164,6 +179,9 @@ void refuse_what_does_not_apply(const checker::Options& options, bool whole_clas
     throw Misuse(not_a_program, {options.program, PROGRAM_NAMES});
   }
   const bool guessing = sessions::secret_of(options.program).has_value();
+  if (guessing && fixed_secret_built.empty()) {
+    throw Misuse(guessing_not_here, {});
+  }
   if (options.exporting && *options.exporting != checker::Export::classroom_check && guessing) {
     throw Misuse(guessing_not_exported, {});
   }

@@ -69,15 +69,25 @@ double vpl_grade_max() {
 }
 
 // The environment a learner's program runs in: the caller's PATH and HOME, which interpreters
-// need, and the session's settings; nothing else that the caller exported.
+// need, what the system needs, and the session's settings; nothing else that the caller exported.
 Environment environment_for(Environment environment) {
-  for (const char* name : {"PATH", "HOME"}) {
-    if (const char* value = std::getenv(name)) {
-      environment.push_back(std::string(name) + "=" + value);
+  std::vector<std::string> names = {"PATH", "HOME"};
+  names.insert(names.end(), system_settings().begin(), system_settings().end());
+  for (const std::string& name : names) {
+    if (const char* value = std::getenv(name.c_str())) {
+      environment.push_back(name + "=" + value);
     }
   }
   return environment;
 }
+
+// Programs built for Windows write \r\n for each line end in text mode, the C runtime's default:
+// there, that is a line end, unless --strict holds the program to \n.
+#ifdef _WIN32
+constexpr bool windows_line_ends_accepted = true;
+#else
+constexpr bool windows_line_ends_accepted = false;
+#endif
 
 // Whether `verdict` cost its whole time limit: the program went silent, or did not end.
 bool hangs(const Verdict& verdict) {
@@ -95,7 +105,13 @@ class Check {
                   {}},
         writing_as_played_(options.format == Format::text),
         limits_(options.limits),
-        limits_after_hang_(options.limits_after_hang) {}
+        limits_after_hang_(options.limits_after_hang) {
+    for (Limits* limits : {&limits_, limits_after_hang_ ? &*limits_after_hang_ : nullptr}) {
+      if (limits != nullptr) {
+        limits->windows_line_ends = windows_line_ends_accepted && !options.strict;
+      }
+    }
+  }
 
   int run() {
     if (options_.exporting) {
@@ -173,6 +189,7 @@ class Check {
         played_outcome.departure = skipped_text(limits);
       }
       hung = hung || hangs(verdict);
+      verdicts_.windows_line_ends = verdicts_.windows_line_ends || verdict.windows_line_ends;
       add(std::move(played_outcome));
     }
     if (options_.random_count > 0) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What each system gives a conversation: a program running on three pipes, read and written one
-// step at a time. One source a system implements it (process_posix.cpp); process.cpp builds the
-// conversation's reads on it.
+// step at a time. One source a system implements it (process_posix.cpp, process_windows.cpp);
+// process.cpp builds the conversation's reads on it.
 
 #include <algorithm>
 #include <chrono>

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -49,6 +50,16 @@ constexpr Words not_confined_words{
     "--no-confine : les programmes des élèves s'exécutent avec vos droits, seulement dans des "
     "limites de mémoire, de temps processeur, de taille de fichier et de processus"};
 
+#ifdef _WIN32
+constexpr Words windows_words{
+    "on Windows, the learners' programs run with your rights, only within a job's limits on "
+    "memory, processor time and processes",
+    "sous Windows, les programmes des élèves s'exécutent avec vos droits, seulement dans les "
+    "limites d'un job : mémoire, temps processeur et processus"};
+
+// A job counts its own processes, not the user's.
+std::uint64_t processes_of_this_user() { return 0; }
+#else
 // How many processes this process's user runs now, as /proc shows them; 0 where it does not.
 std::uint64_t processes_of_this_user() {
   std::uint64_t count = 0;
@@ -66,6 +77,7 @@ std::uint64_t processes_of_this_user() {
   }
   return count;
 }
+#endif
 
 // The first `count` bytes of `file`, fewer where it is shorter or cannot be read.
 std::string first_bytes(const std::string& file, std::size_t count) {
@@ -139,11 +151,19 @@ std::vector<std::string> installations_of(const std::filesystem::path& program,
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
+#ifdef _WIN32
+  // A name drawn until it is new: the folder is made by the one that draws it.
+  std::random_device random;
+  do {
+    path_ = std::filesystem::temp_directory_path() / ("check-" + std::to_string(random()));
+  } while (!std::filesystem::create_directory(path_));
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "check-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp");
   }
   path_ = pattern;
+#endif
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -205,6 +225,11 @@ Confined confined(const Command& command, const std::filesystem::path& work_fold
 }
 
 void say_what_is_not_confined(bool confine, Language language) {
+#ifdef _WIN32
+  static_cast<void>(confine);  // bubblewrap or not, a job is what Windows has
+  std::cerr << error_line(windows_words.in(language), language);
+  return;
+#endif
   const char* path = std::getenv("PATH");
   if (!confine) {
     std::cerr << error_line(not_confined_words.in(language), language);

@@ -196,10 +196,14 @@ Verdict played(Conversation& program, const sessions::Dialogue& dialogue, const 
 Verdict play(const Command& command, const sessions::Dialogue& dialogue,
              const Environment& environment, const Limits& limits) {
   Conversation program(command, environment, limits.confinement);
+  if (limits.windows_line_ends) {
+    program.read_windows_line_ends();
+  }
   Verdict verdict = played(program, dialogue, limits);
   if (!verdict.passed()) {
     verdict.error_output = program.error_output();
   }
+  verdict.windows_line_ends = program.wrote_windows_line_ends();
   return verdict;
 }
 

@@ -38,10 +38,33 @@ std::string Conversation::read_until_enough(const Enough& enough, std::chrono::m
       }
       continue;
     }
-    child_->read_output(unread_);
+    take_output();
+  }
+  if (std::exchange(return_held_, false)) {
+    unread_ += '\r';  // no \n came with it
   }
   return std::exchange(unread_, {});
 }
+
+void Conversation::take_output() {
+  if (!reading_windows_line_ends_) {
+    child_->read_output(unread_);
+    return;
+  }
+  std::string read = std::exchange(return_held_, false) ? "\r" : "";
+  child_->read_output(read);
+  for (std::size_t at = read.find("\r\n"); at != std::string::npos; at = read.find("\r\n", at)) {
+    read.erase(at, 1);
+    wrote_windows_line_ends_ = true;
+  }
+  if (read.ends_with('\r') && !child_->output_ended()) {
+    read.pop_back();
+    return_held_ = true;
+  }
+  unread_ += read;
+}
+
+void Conversation::read_windows_line_ends() { reading_windows_line_ends_ = true; }
 
 std::string Conversation::read_until(std::string_view expected, std::chrono::milliseconds timeout) {
   return read_until_enough([expected](std::string_view read) { return read.ends_with(expected); },

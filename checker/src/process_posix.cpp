@@ -438,6 +438,13 @@ void stop_children_when_interrupted() {
   }
 }
 
+std::filesystem::path this_program() { return std::filesystem::read_symlink("/proc/self/exe"); }
+
+const std::vector<std::string>& system_settings() {
+  static const std::vector<std::string> none;
+  return none;
+}
+
 Startable make_startable(Command& command, const std::string& path) {
   const auto executable_file = [](const std::string& file) {
     struct stat status {};

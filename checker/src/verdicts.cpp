@@ -47,7 +47,8 @@ std::string text_line(const Verdicts& verdicts, Language language) {
 
 std::string text_summary(const Verdicts& verdicts, Language language) {
   const std::size_t count = verdicts.outcomes.size();
-  return summary_line(count - verdicts.failed(), count, language) + "\n";
+  return (verdicts.windows_line_ends ? windows_line_ends_note(language) : "") +
+         summary_line(count - verdicts.failed(), count, language) + "\n";
 }
 
 std::string json_document(const Verdicts& verdicts) {
@@ -63,6 +64,7 @@ std::string json_document(const Verdicts& verdicts) {
   }
   const nlohmann::ordered_json document = {{"program", verdicts.sessions},
                                            {"strict", verdicts.strict},
+                                           {"windowsLineEnds", verdicts.windows_line_ends},
                                            {"sessions", sessions},
                                            {"passed", verdicts.outcomes.size() - verdicts.failed()},
                                            {"count", verdicts.outcomes.size()}};

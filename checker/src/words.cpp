@@ -17,6 +17,11 @@ constexpr Words failed_words{"FAILED", "ÉCHOUÉE"};
 constexpr Words projects_choice_words{"(this project's choice, not the exercise's)",
                                       "(choix de ce projet, pas de l'exercice)"};
 constexpr Words summary_words{"{} of {} sessions passed", "{} sessions réussies sur {}"};
+constexpr Words windows_line_ends_words{
+    "note: the program writes \\r\\n line ends, as Windows programs in text mode do: they were "
+    "read as \\n (--strict holds it to \\n)",
+    "note : le programme écrit des fins de ligne \\r\\n, comme les programmes Windows en mode "
+    "texte : elles ont été lues comme \\n (--strict l'en tient à \\n)"};
 constexpr Words before_typing{"before {} is typed (exchange {})",
                               "avant la saisie de {} (échange {})"};
 constexpr Words at_the_end{"at the end", "à la fin"};
@@ -278,6 +283,10 @@ std::string error_line(std::string_view message, Language language) {
 
 std::string summary_line(std::size_t passed, std::size_t count, Language language) {
   return filled(summary_words.in(language), {std::to_string(passed), std::to_string(count)});
+}
+
+std::string windows_line_ends_note(Language language) {
+  return windows_line_ends_words.in(language) + "\n";
 }
 
 std::string departure_text(const Verdict& verdict, const sessions::Dialogue& dialogue,

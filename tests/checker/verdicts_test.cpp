@@ -39,6 +39,7 @@ TEST(Verdicts, JsonHoldsEachSessionAndTheCount) {
   EXPECT_EQ(checker::json_document(two_failed()), R"({
   "program": "birthyear",
   "strict": true,
+  "windowsLineEnds": false,
   "sessions": [
     {
       "name": "README.md:9",

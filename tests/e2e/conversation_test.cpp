@@ -149,4 +149,23 @@ TEST(Conversation, NonBlockingStreamsAreWaitedOnWithoutSpinning) {
       << "a busy wait burns the whole pause";
 }
 
+// A program built for Windows writes \r\n for each line end: read as \n when asked, even where
+// its \r and \n come apart (the pause parts them, most often; the reading is the same either way);
+// a \r alone, or before another, stays as written.
+TEST(Conversation, WindowsLineEndsAreReadAsLineEndsWhenAsked) {
+  const std::string written = R"(printf 'a\r\nb\r'; sleep 0.1; printf '\nc\r\r\n'; printf 'd\r')";
+  struct Row {
+    bool asked;
+    std::string read;
+  };
+  for (const Row& row : {Row{true, "a\nb\nc\r\nd\r"}, Row{false, "a\r\nb\r\nc\r\r\nd\r"}}) {
+    Conversation program({"/bin/sh", "-c", written});
+    if (row.asked) {
+      program.read_windows_line_ends();
+    }
+    EXPECT_EQ(program.finish().out, row.read) << (row.asked ? "asked" : "not asked");
+    EXPECT_EQ(program.wrote_windows_line_ends(), row.asked);
+  }
+}
+
 }  // namespace

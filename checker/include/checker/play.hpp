@@ -22,6 +22,7 @@ struct Limits {
   std::chrono::milliseconds quiet{50};     // of silence, to show that it waits for input
   std::size_t most_output = std::size_t{1} << 16U;  // bytes read beyond what is expected
   Confinement confinement = {};                     // how the program is kept from the machine
+  bool windows_line_ends = false;                   // \r\n read as \n (see Conversation)
 };
 
 /// Where a program departs from a dialogue.
@@ -52,9 +53,10 @@ struct Verdict {
   std::string written = {};   // the program's bytes from there
   std::size_t line = 1;       // where they differ in the whole output, counted from 1
   std::size_t column = 1;
-  std::string line_before = {};   // that line's bytes before the difference, the same in both
-  int status = 0;                 // the exit status, or the signal's number
-  std::string error_output = {};  // what the program wrote on standard error, when it failed
+  std::string line_before = {};    // that line's bytes before the difference, the same in both
+  int status = 0;                  // the exit status, or the signal's number
+  std::string error_output = {};   // what the program wrote on standard error, when it failed
+  bool windows_line_ends = false;  // it wrote \r\n, read as \n as the limits allowed
 
   [[nodiscard]] bool passed() const { return departure == Departure::none; }
 };

@@ -3,11 +3,12 @@
 // Programs started on pipes: run to their end with all their input given at once, or talked to
 // one step at a time. What differs between systems (starting a program, its pipes, seeing it wait
 // for input, ending it and all it started) sits behind this header, one source a system:
-// process_posix.cpp.
+// process_posix.cpp, process_windows.cpp.
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -66,6 +67,14 @@ inline constexpr unsigned most_running = 512;
 /// From now on, an interrupt (Ctrl-C), a termination or a hang-up ends the programs that this
 /// process runs, whatever they do with the signal, before it ends this process as it would have.
 void stop_children_when_interrupted();
+
+/// The names of the settings that any program needs from this process's environment to run at all
+/// on this system, beside those that a check gives it: none on POSIX systems; on Windows, where
+/// the system's folders are.
+const std::vector<std::string>& system_settings();
+
+/// Where this process's own program is.
+std::filesystem::path this_program();
 
 /// A command whose program the system refuses to run: a script without a #! line, a source file,
 /// a program built for another system.
@@ -132,6 +141,11 @@ class Conversation {
   [[nodiscard]] bool waits_for_input() const;
   /// What standard error has brought so far, its first `most_error_kept` bytes.
   [[nodiscard]] const std::string& error_output() const;
+  /// From now on, reads each \r\n that the program writes as \n: the line end of a program
+  /// built for Windows, whose C runtime writes one for each \n in text mode.
+  void read_windows_line_ends();
+  /// Whether a \r\n was read as \n.
+  [[nodiscard]] bool wrote_windows_line_ends() const { return wrote_windows_line_ends_; }
   /// The program's process id, for a signal.
   [[nodiscard]] std::int64_t id() const;
   /// Whether standard output has ended: the program closed it, or ended.
@@ -158,8 +172,14 @@ class Conversation {
   std::string read_until_enough(const Enough& enough, std::chrono::milliseconds timeout,
                                 Until until = Until::enough);
 
+  // Moves what standard output has into `unread_`, its line ends read as asked.
+  void take_output();
+
   std::unique_ptr<Child> child_;
   std::string unread_;
+  bool reading_windows_line_ends_ = false;
+  bool wrote_windows_line_ends_ = false;
+  bool return_held_ = false;  // a \r that the next read may show to be half of a line end
 };
 
 }  // namespace checker

@@ -39,6 +39,7 @@ struct Verdicts {
   std::string sessions;
   bool strict = false;
   std::vector<Outcome> outcomes;
+  bool windows_line_ends = false;  // the program wrote \r\n, read as \n
 
   [[nodiscard]] std::size_t failed() const;
 };
@@ -55,7 +56,7 @@ std::string markup_escaped(std::string_view text, Place place);
 /// is the first that failed.
 std::string text_line(const Verdicts& verdicts, Language language);
 
-/// The line that says how many sessions passed.
+/// The line that says how many sessions passed, after the note on line ends where there is one.
 std::string text_summary(const Verdicts& verdicts, Language language);
 
 /// The verdicts as one JSON document.

@@ -73,4 +73,7 @@ std::string error_line(std::string_view message, Language language);
 /// The summary: how many of `count` sessions passed.
 std::string summary_line(std::size_t passed, std::size_t count, Language language);
 
+/// The note, said once a check, that the program's \r\n line ends were read as \n.
+std::string windows_line_ends_note(Language language);
+
 }  // namespace checker
