@@ -58,16 +58,15 @@ constexpr std::string_view fixed_secret_built = FIXED_SECRET_PATH;
 constexpr std::string_view fixed_secret_built;
 #endif
 
-// Where this project's programs are: where the build put them, or, where they are not (on a
-// grader's server, in a folder copied elsewhere, in the Windows zip), beside the checker itself.
+// Where this project's programs are: beside the checker itself, where it was copied with them (on
+// a grader's server, in the Windows zip), or else where the build put them.
 checker::References references_for(const std::string& program) {
-  const std::filesystem::path built(PROGRAMS_DIR);
-  if (std::filesystem::exists(built / (program + PROGRAM_SUFFIX))) {
-    return {PROGRAMS_DIR, std::string(fixed_secret_built)};
-  }
   const std::filesystem::path here = checker::this_program().parent_path();
-  const std::filesystem::path fixed_secret = std::filesystem::path(fixed_secret_built).filename();
-  return {here.string(), fixed_secret.empty() ? "" : (here / fixed_secret).string()};
+  if (std::filesystem::exists(here / (program + PROGRAM_SUFFIX))) {
+    const std::filesystem::path fixed_secret = std::filesystem::path(fixed_secret_built).filename();
+    return {here.string(), fixed_secret.empty() ? "" : (here / fixed_secret).string()};
+  }
+  return {PROGRAMS_DIR, std::string(fixed_secret_built)};
 }
 
 constexpr checker::Words help_hint{"(./check --help says how it is used)",
@@ -309,9 +308,10 @@ int check_as_asked(int argc, char** argv) {
       ->needs(whole_class);
 
   try {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    const std::vector<std::string> words = checker::command_line_words(argc, argv);
     const auto own = static_cast<std::ptrdiff_t>(end_of_options(app, words));
-    std::vector<std::string> reversed(words.rbegin() + (argc - 1 - own), words.rend());
+    std::vector<std::string> reversed(words.begin(), words.begin() + own);
+    std::reverse(reversed.begin(), reversed.end());
     app.parse(reversed);  // CLI11 takes the words last first
     std::vector<std::string> rest(words.begin() + own, words.end());
     if (!options.sessions_file) {

@@ -438,6 +438,10 @@ void stop_children_when_interrupted() {
   }
 }
 
+std::vector<std::string> command_line_words(int argc, char** argv) {
+  return {argv + 1, argv + argc};
+}
+
 std::filesystem::path this_program() { return std::filesystem::read_symlink("/proc/self/exe"); }
 
 const std::vector<std::string>& system_settings() {

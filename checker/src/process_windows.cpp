@@ -69,6 +69,19 @@ std::wstring wide(std::string_view text) {
   return result;
 }
 
+// `text`, UTF-16, in UTF-8.
+std::string narrow(std::wstring_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(text.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+  return result;
+}
+
 // `word` as the C runtime's command line parser reads it back: quoted where it holds a blank or
 // a quote, with each quote, and each run of backslashes before one, escaped.
 std::wstring quoted(const std::wstring& word) {
@@ -151,7 +164,8 @@ struct Stream {
 void read_to_end(Handle pipe, const std::shared_ptr<Stream>& stream, std::size_t most_kept) {
   std::vector<char> chunk(std::size_t{1} << 16U);
   DWORD count = 0;
-  while (::ReadFile(pipe.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr) &&
+  while (::ReadFile(pipe.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr) !=
+             FALSE &&
          count > 0) {
     const std::scoped_lock held(stream->lock);
     if (!stream->dropped) {
@@ -180,7 +194,7 @@ struct Pipe {
     constexpr DWORD buffer = 1U << 16U;
     HANDLE read = nullptr;
     HANDLE write = nullptr;
-    if (!::CreatePipe(&read, &write, nullptr, buffer)) {
+    if (::CreatePipe(&read, &write, nullptr, buffer) == FALSE) {
       fail("CreatePipe");
     }
     read_end = Handle(read);
@@ -261,7 +275,7 @@ class WindowsChild final : public Conversation::Child {
     while (input_ && !text.empty()) {
       DWORD count = 0;
       const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), MAXDWORD));
-      if (!::WriteFile(input_.get(), text.data(), size, &count, nullptr)) {
+      if (::WriteFile(input_.get(), text.data(), size, &count, nullptr) == FALSE) {
         return;  // the program closed its input, or ended
       }
       text.remove_prefix(count);
@@ -337,7 +351,7 @@ class WindowsChild final : public Conversation::Child {
       const bool created =
           ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
                            CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                           settings.data(), nullptr, &startup, &started);
+                           settings.data(), nullptr, &startup, &started) != FALSE;
       const DWORD error = ::GetLastError();
       for (HANDLE end : {streams.in, streams.out, streams.err}) {
         ::SetHandleInformation(end, HANDLE_FLAG_INHERIT, 0);
@@ -349,7 +363,7 @@ class WindowsChild final : public Conversation::Child {
     process_ = Handle(started.hProcess);
     const Handle thread(started.hThread);
     process_id_ = started.dwProcessId;
-    if (!::AssignProcessToJobObject(job_.get(), process_.get())) {
+    if (::AssignProcessToJobObject(job_.get(), process_.get()) == FALSE) {
       ::TerminateProcess(process_.get(), 1);
       fail("AssignProcessToJobObject");
     }
@@ -403,6 +417,19 @@ std::unique_ptr<Conversation::Child> Conversation::Child::start(const Command& c
 // Each program runs in a job that ends with its last handle: when an interrupt (Ctrl-C, Ctrl-Break,
 // the console closed) ends this process, Windows ends them all.
 void stop_children_when_interrupted() { ::SetConsoleCtrlHandler(nullptr, FALSE); }
+
+// A C runtime gives main its arguments in the system's code page, in which a learner's folder
+// named "élève" may have no letters: they are read again as Windows holds them, in UTF-16.
+std::vector<std::string> command_line_words(int /*argc*/, char** /*argv*/) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, decltype(&::LocalFree)> words(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count), ::LocalFree);
+  std::vector<std::string> result;
+  for (int at = 1; words && at < count; ++at) {
+    result.push_back(narrow(words.get()[at]));
+  }
+  return result;
+}
 
 std::filesystem::path this_program() {
   std::wstring name(MAX_PATH, L'\0');

@@ -122,8 +122,8 @@ def checked(check, file, compilers, folder):
 def main():
     check, c_compiler, cpp_compiler = sys.argv[1:4]
     compilers = {".c": [c_compiler], ".cpp": [cpp_compiler, "-std=c++17"]}
-    unlisted = sorted({path.name for path in HERE.iterdir() if path.suffix != ".py" or
-                       path.name != "learners.py"} - set(TABLE))
+    unlisted = sorted({path.name for path in HERE.iterdir()
+                       if path.is_file() and path.name != "learners.py"} - set(TABLE))
     with tempfile.TemporaryDirectory() as folder, \
             concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
         problems = [problem for problem in pool.map(

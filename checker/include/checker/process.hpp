@@ -73,6 +73,10 @@ void stop_children_when_interrupted();
 /// the system's folders are.
 const std::vector<std::string>& system_settings();
 
+/// The words of this process's command line after its program's name, `argc` and `argv` as main
+/// was given them, in UTF-8 whatever the system's code page.
+std::vector<std::string> command_line_words(int argc, char** argv);
+
 /// Where this process's own program is.
 std::filesystem::path this_program();
 
