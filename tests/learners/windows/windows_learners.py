@@ -13,6 +13,7 @@ import concurrent.futures
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -84,14 +85,40 @@ def checked_learner(row, check, runner, folder):
     if status != expected or missing:
         problems.append(f"{file} {options}: status {status} (expected {expected}), "
                         f"missing {missing}\n{out}{err}")
-    # Wine takes a moment to reap what the job ended: looked for until a deadline.
-    if file == STARTS_A_CHILD:
-        deadline = time.monotonic() + 30
-        while running_copies(program.name) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        if running_copies(program.name):
-            problems.append(f"{file}: a copy still runs 30 s after the check")
+    if file == STARTS_A_CHILD and not ended_in_time(lambda: not running_copies(program.name)):
+        problems.append(f"{file}: a copy still runs {PATIENCE} s after the check")
     return "".join(problems)
+
+
+# How long a test waits for Wine to start or end a program: far more than it takes.
+PATIENCE = 30
+
+
+def ended_in_time(done):
+    """Whether `done()` holds within PATIENCE seconds, looked at every tenth of one."""
+    deadline = time.monotonic() + PATIENCE
+    while not done() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return done()
+
+
+def checked_interrupt(check, runner, folder):
+    """Whether check.exe, interrupted while a program that started a copy of itself hangs, ends,
+    and both with it."""
+    program = folder / (pathlib.Path(STARTS_A_CHILD).stem + ".exe")
+    with subprocess.Popen(runner + [check, "--timeout", "600000", "birthyear", str(program)],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL) as checking:
+        if not ended_in_time(lambda: len(running_copies(program.name)) == 2):
+            checking.kill()
+            return f"{STARTS_A_CHILD}: its copy did not start"
+        checking.send_signal(signal.SIGINT)
+        if not ended_in_time(lambda: checking.poll() is not None):
+            checking.kill()
+            return "check.exe did not end when interrupted"
+    if not ended_in_time(lambda: not running_copies(program.name)):
+        return f"{STARTS_A_CHILD}: a copy still runs {PATIENCE} s after check.exe was interrupted"
+    return ""
 
 
 def checked_reference(program, check, runner, programs):
@@ -133,6 +160,7 @@ def main():
         problems += pool.map(
             lambda name: checked_reference(name, check, runner, pathlib.Path(programs)),
             [name for name in names if name != "guessing"])
+        problems.append(checked_interrupt(check, runner, folder))
     problems.append(checked_beside(check, runner, pathlib.Path(programs)))
     status, _, err = run_check(runner, check, ["guessing", "guessing.exe"])
     if status != 2 or "Windows cannot" not in err:
