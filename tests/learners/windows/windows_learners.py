@@ -60,14 +60,16 @@ def run_check(runner, check, words):
 
 
 def running_copies(name):
-    """The processes here whose command line names `name`: Wine shows a Windows program's."""
+    """The processes here whose program is `name`: Wine shows a Windows program's command line,
+    whose first word is its program (check.exe's names `name` only after it)."""
     copies = []
     for entry in pathlib.Path("/proc").iterdir():
         try:
-            if name.encode() in (entry / "cmdline").read_bytes():
-                copies.append(entry.name)
+            program = (entry / "cmdline").read_bytes().split(b"\0")[0]
         except OSError:
-            pass
+            continue
+        if program.endswith(name.encode()):
+            copies.append(entry.name)
     return copies
 
 
