@@ -106,11 +106,9 @@ class Check {
         writing_as_played_(options.format == Format::text),
         limits_(options.limits),
         limits_after_hang_(options.limits_after_hang) {
-    for (Limits* limits : {&limits_, limits_after_hang_ ? &*limits_after_hang_ : nullptr}) {
-      if (limits != nullptr) {
-        limits->windows_line_ends = windows_line_ends_accepted && !options.strict;
-      }
-    }
+    for_each_limits([&](Limits& limits) {
+      limits.windows_line_ends = windows_line_ends_accepted && !options.strict;
+    });
   }
 
   int run() {
@@ -204,12 +202,17 @@ class Check {
     const Confined learner =
         confined(command, work_folder,
                  options_.confine ? bubblewrap(path != nullptr ? path : "") : std::nullopt);
-    for (Limits* limits : {&limits_, limits_after_hang_ ? &*limits_after_hang_ : nullptr}) {
-      if (limits != nullptr) {
-        limits->confinement = learner.confinement;
-      }
-    }
+    for_each_limits([&](Limits& limits) { limits.confinement = learner.confinement; });
     return learner.command;
+  }
+
+  // Calls `change` on the limits, and on those after a hang where there are such.
+  template <typename Change>
+  void for_each_limits(const Change& change) {
+    change(limits_);
+    if (limits_after_hang_) {
+      change(*limits_after_hang_);
+    }
   }
 
   // Why a session played with `limits` after a hang is not judged any further.

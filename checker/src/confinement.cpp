@@ -228,14 +228,14 @@ void say_what_is_not_confined(bool confine, Language language) {
 #ifdef _WIN32
   static_cast<void>(confine);  // bubblewrap or not, a job is what Windows has
   std::cerr << error_line(windows_words.in(language), language);
-  return;
-#endif
+#else
   const char* path = std::getenv("PATH");
   if (!confine) {
     std::cerr << error_line(not_confined_words.in(language), language);
   } else if (!bubblewrap(path != nullptr ? path : "")) {
     std::cerr << error_line(no_bubblewrap_words.in(language), language);
   }
+#endif
 }
 
 }  // namespace checker
