@@ -197,11 +197,19 @@ async function settled(tab) {
 async function open(browser, place, program, { variant = 'plain', phone = false } = {}) {
   const tab = await browser.open(place.address(variant, `program=${program}`), { phone });
   if (place.framed) {
-    // A learner scrolls down to the exercise and clicks into its frame before typing.
+    // A learner scrolls down to the exercise, then to its terminal, and clicks into it before
+    // typing. The terminal is brought into view first: a click that has to scroll a cross-origin
+    // frame's element into view can land where it was before the scroll, on a program's button.
     await tab.waitFor(() => document.querySelector('iframe') !== null);
     await tab.evaluate(() => document.querySelector('iframe').scrollIntoView());
     await tab.enterFrame();
     await tab.waitFor(() => window.emulator !== undefined);
+    const terminalTop = await tab.evaluate(
+      () => document.getElementById('terminal').getBoundingClientRect().top,
+    );
+    await tab.leaveFrame();
+    await tab.evaluate((below) => window.scrollBy(0, below), terminalTop);
+    await tab.enterFrame();
     await tab.click('#terminal');
   }
   await tab.waitFor(() => window.emulator !== undefined);
