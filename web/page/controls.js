@@ -238,7 +238,7 @@ function guardThePage(runner, texts) {
   });
   document.addEventListener('securitypolicyviolation', (event) => {
     if (event.effectiveDirective.startsWith('style-src')) {
-      runner.refused(texts.stylesRefused);
+      runner.refused(texts.policyRefused);
     }
   });
 }

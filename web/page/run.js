@@ -182,12 +182,7 @@ export class Runner {
       if (run === this.run) {
         this.run = null;
         const refused = error instanceof WebAssemblyRefused;
-        this.show(
-          'failed',
-          refused
-            ? this.texts.refusedWebAssembly(name, error.message)
-            : this.texts.downloadFailed(name),
-        );
+        this.show('failed', refused ? this.texts.policyRefused : this.texts.downloadFailed(name));
       }
       return;
     }
@@ -238,11 +233,14 @@ export class Runner {
   fail(error) {
     const { name } = this.stop();
     const refused = error instanceof WebAssemblyRefused;
-    const message = refused ? this.texts.refusedWebAssembly : this.texts.failed;
-    this.show('failed', message(name, error.message));
+    this.show(
+      'failed',
+      refused ? this.texts.policyRefused : this.texts.failed(name, error.message),
+    );
   }
 
-  // Something the page needs is refused: no run can go on.
+  // Something the page needs is refused: no run can go on. A refusal that comes again (a host's
+  // policy refuses each style the terminal writes) leaves the status line as it was said.
   refused(message) {
     this.stop();
     this.show('failed', message);

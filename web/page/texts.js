@@ -41,12 +41,9 @@ const french = {
   downloadFailed: (name) =>
     `Impossible de télécharger ${name} : vérifiez la connexion, puis cliquez sur Relancer.`,
   noWebAssembly: 'Ce navigateur ne peut pas exécuter les programmes : il lui manque WebAssembly.',
-  refusedWebAssembly: (name, reason) =>
-    `Le navigateur n'a pas lancé ${name} : la Content-Security-Policy de l'hôte doit permettre ` +
-    `'wasm-unsafe-eval' dans script-src (le navigateur dit : ${reason})`,
-  stylesRefused:
-    "La Content-Security-Policy de l'hôte refuse les styles que le terminal écrit dans la " +
-    "page : elle doit permettre 'unsafe-inline' dans style-src.",
+  policyRefused:
+    "La Content-Security-Policy de l'hôte refuse ce dont la page a besoin : elle doit permettre " +
+    "'wasm-unsafe-eval' dans script-src et 'unsafe-inline' dans style-src.",
   openOneFile:
     'Ouverte depuis le disque, cette page ne peut pas charger ses programmes : ouvrez plutôt ' +
     'programs.html, qui les contient.',
@@ -92,12 +89,9 @@ const english = {
   downloadFailed: (name) =>
     `${name} could not be downloaded: check the connection, then press Run again.`,
   noWebAssembly: 'This browser cannot run the programs: it has no WebAssembly.',
-  refusedWebAssembly: (name, reason) =>
-    `The browser did not start ${name}: the host's Content-Security-Policy must allow ` +
-    `'wasm-unsafe-eval' in script-src (the browser says: ${reason})`,
-  stylesRefused:
-    "The host's Content-Security-Policy refuses the styles that the terminal writes into the " +
-    "page: it must allow 'unsafe-inline' in style-src.",
+  policyRefused:
+    "The host's Content-Security-Policy refuses what the page needs: it must allow " +
+    "'wasm-unsafe-eval' in script-src and 'unsafe-inline' in style-src.",
   openOneFile:
     'Opened from disk, this page cannot load its programs: open programs.html instead, which ' +
     'holds them.',

@@ -128,6 +128,14 @@ const variants = {
       'window.fetch = (...request) => new Promise((resolve) => held.push(() => resolve(fetchNow(...request))));' +
       'window.releaseDownloads = () => held.splice(0).forEach((release) => release());',
   },
+  // The status line's messages, each time one is written, and what the host's policy refused.
+  'status-written': {
+    script:
+      "const text = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');" +
+      'window.statusWritten = []; window.refusals = [];' +
+      "Object.defineProperty(Node.prototype, 'textContent', { ...text, set(value) { if (this.id === 'status') { window.statusWritten.push(value); } text.set.call(this, value); } });" +
+      "document.addEventListener('securitypolicyviolation', (event) => window.refusals.push(event.effectiveDirective));",
+  },
   'missing-module': { script: '', without: [missingModule] },
   'missing-terminal': { script: '', without: ['emulator.js'] },
   // A slow terminal: its script is added to the page only once the test calls
@@ -158,6 +166,7 @@ const refusing = {
   "the terminal's styles": await serve(site, 0, {
     policy: contentSecurityPolicy.replace(" 'unsafe-inline'", ''),
   }),
+  both: await serve(site, 0, { policy: "default-src 'self'" }),
 };
 // A host that gives a .wasm file a type of its own, not WebAssembly's.
 const untyped = await serve(site, 0, { wasmType: 'application/octet-stream' });
@@ -805,16 +814,43 @@ function faults(browser, place, engine) {
     }
   });
   for (const [refused, server] of Object.entries(refusing)) {
-    test(`a host whose policy refuses ${refused} is named in the status`, async () => {
-      const tab = await browser().open(`http://127.0.0.1:${port(server)}/plain/?program=birthyear`);
+    test(`a host whose policy refuses ${refused} is told once all that it must allow`, async () => {
+      const tab = await browser().open(
+        `http://127.0.0.1:${port(server)}/status-written/?program=birthyear`,
+      );
       try {
         await tab.waitFor(() => document.body.dataset.state === 'failed');
-        assert.match(await statusText(tab), /Content-Security-Policy/);
+        // The terminal, loaded once the page shows where it stands, writes its styles: each
+        // is refused where the policy refuses them.
+        await tab.waitFor(() => window.emulator !== undefined);
+        if (refused !== 'WebAssembly') {
+          await tab.waitFor(
+            () => window.refusals.filter((what) => what.startsWith('style-src')).length > 1,
+          );
+        }
+        const said = await tab.evaluate(() => window.statusWritten);
+        const told = said.filter((message) => message.includes('Content-Security-Policy'));
+        assert.deepEqual(told, [
+          "The host's Content-Security-Policy refuses what the page needs: it must allow " +
+            "'wasm-unsafe-eval' in script-src and 'unsafe-inline' in style-src.",
+        ]);
+        assert.equal(said.at(-1), told[0]);
       } finally {
         await tab.close();
       }
     });
   }
+  test("the one-file page, whose script is inline, says why it cannot run under the README's policy", async () => {
+    const tab = await browser().open(
+      served('plain', 'program=birthyear').replace('/?', '/programs.html?'),
+    );
+    try {
+      await tab.waitFor(() => document.readyState === 'complete');
+      assert.match(await statusText(tab), /could not run its script.*Content-Security-Policy/s);
+    } finally {
+      await tab.close();
+    }
+  });
   test("a host that gives a program another type than WebAssembly's runs it all the same", async () => {
     const tab = await browser().open(`http://127.0.0.1:${port(untyped)}/plain/?program=birthyear`);
     try {
