@@ -110,6 +110,7 @@ function bringTerminalUp(terminalElement, screen) {
 // wrote and the lines it was given, whatever the screen has scrolled away or erasing left on it.
 function sessionControls(runner, screen, texts) {
   const sessionSaid = document.getElementById('session-said');
+  const sessionText = document.getElementById('session-text');
   // Each says what it did, and gives the keys back to the program.
   const say = (message) => {
     sessionSaid.textContent = message;
@@ -122,13 +123,17 @@ function sessionControls(runner, screen, texts) {
       return;
     }
     try {
-      if (navigator.clipboard === undefined) {
-        throw new Error(texts.noClipboard);
-      }
       await navigator.clipboard.writeText(recording.text());
+      sessionText.hidden = true;
       say(texts.copied);
-    } catch (error) {
-      say(texts.notCopied(error.message));
+    } catch {
+      // No clipboard for the page (a frame not allowed it, an older browser): the text is shown
+      // selected, for the learner to copy.
+      sessionText.value = recording.text();
+      sessionText.hidden = false;
+      sessionText.focus();
+      sessionText.select();
+      sessionSaid.textContent = texts.notCopied;
     }
   });
 

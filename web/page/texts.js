@@ -18,8 +18,10 @@ const french = {
   copySession: 'Copier la session',
   largerText: 'Texte plus grand',
   copied: 'Session copiée.',
-  notCopied: (reason) => `Impossible de copier la session : ${reason}`,
-  noClipboard: 'ce navigateur ne donne pas accès au presse-papiers à cette page.',
+  notCopied:
+    "Le navigateur n'a pas laissé la page copier : la session est sélectionnée ci-dessous, " +
+    'copiez-la avec Ctrl+C (⌘+C sur un Mac) ou par le menu du navigateur.',
+  sessionText: 'Texte de la session',
   saveSession: 'Enregistrer la session :',
   asText: 'en texte',
   asSessions: 'pour ./check (JSON)',
@@ -67,8 +69,10 @@ const english = {
   copySession: 'Copy the session',
   largerText: 'Larger text',
   copied: 'Session copied.',
-  notCopied: (reason) => `The session could not be copied: ${reason}`,
-  noClipboard: 'this browser gives this page no access to the clipboard.',
+  notCopied:
+    'The browser did not let the page copy: the session is selected below; copy it with ' +
+    "Ctrl+C (⌘+C on a Mac) or the browser's menu.",
+  sessionText: "The session's text",
   saveSession: 'Save the session:',
   asText: 'as text',
   asSessions: 'for ./check (JSON)',

@@ -105,6 +105,11 @@ const variants = {
     script:
       "Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (text) => { window.copiedText = text; } } });",
   },
+  // A clipboard that the browser does not let the page write to, as in a frame not allowed it.
+  'clipboard-refused': {
+    script:
+      "Object.defineProperty(navigator, 'clipboard', { value: { writeText: async () => { throw new DOMException('Write permission denied.', 'NotAllowedError'); } } });",
+  },
   // A system that prefers a light page, and one that prefers a dark one.
   ...Object.fromEntries(
     ['light', 'dark'].map((scheme) => [
@@ -694,6 +699,37 @@ function faults(browser, place, engine) {
         );
       },
       { variant: 'clipboard' },
+    ),
+  );
+  test(
+    'where the browser refuses the clipboard, the session is shown selected, and the page says to copy it',
+    withProgram(
+      browser,
+      place,
+      'birthyear',
+      async (tab) => {
+        await typeLine(tab, birthyear.age);
+        await tab.waitFor(() => document.body.dataset.state === 'ended');
+        await tab.click('#copy-session');
+        const offered = await tab.evaluate(() => {
+          const field = document.getElementById('session-text');
+          return {
+            shown: !field.hidden && field.offsetHeight > 0,
+            focused: document.activeElement === field,
+            selected: field.value.slice(field.selectionStart, field.selectionEnd),
+            said: document.getElementById('session-said').textContent,
+          };
+        });
+        assert.deepEqual(offered, {
+          shown: true,
+          focused: true,
+          selected: [birthyear.prompt, birthyear.age, birthyear.answer].join('\n'),
+          said:
+            'The browser did not let the page copy: the session is selected below; copy it with ' +
+            "Ctrl+C (⌘+C on a Mac) or the browser's menu.",
+        });
+      },
+      { variant: 'clipboard-refused' },
     ),
   );
   test(
