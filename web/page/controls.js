@@ -6,7 +6,7 @@ import { Announcer } from './announcer.js';
 import { EarlyKeys } from './keys.js';
 import { fontSizes } from './look.js';
 import { Runner, settledStates } from './run.js';
-import { Screen } from './screen.js';
+import { Screen, inNextFrame } from './screen.js';
 import { unpack } from './sources.js';
 
 // The page's second script, from its own file or, in the page made as one file, from inside it.
@@ -38,7 +38,7 @@ function afterFirstShown(then) {
   const observer = new MutationObserver(() => {
     if (settled()) {
       observer.disconnect();
-      requestAnimationFrame(() => setTimeout(then));
+      inNextFrame(() => setTimeout(then));
     }
   });
   observer.observe(document.body, { attributes: true, attributeFilter: ['data-state'] });

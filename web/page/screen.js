@@ -16,6 +16,23 @@ export const plain = '\x1b[0m';
 // eslint-disable-next-line no-control-regex -- an escape begins with the control character ESC
 const escape = /(\x1bc|\x1b\[[0-9;?]*[A-Za-z])/;
 
+// A page that is not drawn (a frame out of view, a tab in the background) has no frames: ms after
+// which what waits for the next one goes on without it.
+const undrawnWait = 100;
+
+// Calls `then` in the next frame that the browser draws, or, where it draws none, soon.
+export function inNextFrame(then) {
+  let done = false;
+  const once = () => {
+    if (!done) {
+      done = true;
+      then();
+    }
+  };
+  requestAnimationFrame(once);
+  setTimeout(once, undrawnWait);
+}
+
 export class Screen {
   written = []; // what was written before the terminal came, for it to show
   emulated = null; // once ready: { terminal, fit }
@@ -71,7 +88,7 @@ export class Screen {
     return new Promise((resolve) =>
       terminal.write('', () =>
         // The terminal draws in the next frame: the plain text leaves in the same one.
-        requestAnimationFrame(() => {
+        inNextFrame(() => {
           const focused = document.activeElement === this.early;
           this.early.remove();
           if (focused) {

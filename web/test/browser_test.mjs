@@ -1148,12 +1148,14 @@ function faults(browser, place, engine) {
 
 // In a course page's frame: the page moves nothing and takes no focus until the learner clicks.
 function guest(browser) {
-  test('a program opened in a frame leaves its host alone until the learner clicks', async () => {
+  test('a program opened in a frame below the fold gets its terminal, and leaves its host alone until the learner clicks', async () => {
     const place = places['in a cross-origin frame'];
     const tab = await browser().open(place.address('plain', 'program=birthyear'));
     try {
       await tab.enterFrame();
       await tab.waitFor(() => document.body.dataset.state === 'reading');
+      // Out of view, where a browser may draw no frame at all.
+      await tab.waitFor(() => window.emulator !== undefined);
       const focused = await tab.evaluate(() => document.activeElement !== document.body);
       await tab.leaveFrame();
       const scrolled = await tab.evaluate(() => window.scrollY);
