@@ -25,7 +25,10 @@ const french = {
   saveSession: 'Enregistrer la session :',
   asText: 'en texte',
   asSessions: 'pour ./check (JSON)',
-  saved: (file) => `Session enregistrée dans ${file}.`,
+  // A page cannot tell whether the browser saved the file: a course page's frame may forbid it.
+  saved: (file) =>
+    `Session remise au navigateur pour l'enregistrer dans ${file} : si aucun fichier ne vient ` +
+    "(le cadre d'une page de cours peut l'interdire), copiez-la plutôt.",
   nothingToSave: "Aucun programme n'a encore tourné : il n'y a pas de session à enregistrer.",
   nothingToCopy: "Aucun programme n'a encore tourné : il n'y a pas de session à copier.",
   leaveRun: (running, chosen) =>
@@ -76,7 +79,9 @@ const english = {
   saveSession: 'Save the session:',
   asText: 'as text',
   asSessions: 'for ./check (JSON)',
-  saved: (file) => `Session saved as ${file}.`,
+  saved: (file) =>
+    `Session handed to the browser to save as ${file}: if no file comes (a course page's ` +
+    'frame may forbid it), copy it instead.',
   nothingToSave: 'No program has run yet: there is no session to save.',
   nothingToCopy: 'No program has run yet: there is no session to copy.',
   leaveRun: (running, chosen) =>
