@@ -18,13 +18,16 @@ const std::string_view console::built_name = "@target@";
   target_link_libraries(${target} PRIVATE console)
 endfunction()
 
-# add_console_program(<name> [CLASSES <class>...])
+# add_console_program(<name> [SECRET] [CLASSES <class>...])
 #
 # Builds the program <name> from <name>/main.cpp. Its classes, <name>/src/<class>.cpp with their
 # headers in <name>/include, form the library <name>_classes, which tests link as well. Every
-# program is listed in the global property CONSOLE_PROGRAMS, which the tests loop over.
+# program is listed in the global property CONSOLE_PROGRAMS, which the tests loop over. A program
+# that draws a SECRET of its own, whose sessions are won against that secret and so cannot be
+# played again against another program, is listed in CONSOLE_SECRET_PROGRAMS too, which the
+# checker and the page read.
 function(add_console_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "CLASSES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SECRET" "" "CLASSES")
   add_executable(${name} ${name}/main.cpp)
   link_console(${name})
   target_link_libraries(${name} PRIVATE project_options)
@@ -42,4 +45,7 @@ function(add_console_program name)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
   set_property(GLOBAL APPEND PROPERTY CONSOLE_PROGRAMS ${name})
+  if(arg_SECRET)
+    set_property(GLOBAL APPEND PROPERTY CONSOLE_SECRET_PROGRAMS ${name})
+  endif()
 endfunction()

@@ -1,4 +1,7 @@
-// Lays out the page: node build.mjs <build folder> <programs, comma-separated> <README> <packages>
+// Lays out the page:
+//   node build.mjs <build folder> <programs> <secret programs> <README> <packages>
+// <programs> are comma-separated; <secret programs>, those of them that draw a secret of their
+// own, whose sessions cannot be played again against another program.
 //   <build folder>/page/        the folder to copy whole to a host: index.html, page.js (the
 //                               page's code, bundled), emulator.js (the terminal emulator and
 //                               the typing, bundled: the page loads it once the first prompt
@@ -14,7 +17,7 @@ import { gzipSync } from 'node:zlib';
 import { bundle, inert } from './bundle.mjs';
 import { descriptionOf } from './descriptions.mjs';
 
-const [buildFolder, programList, readmePath, packages] = process.argv.slice(2);
+const [buildFolder, programList, secretList, readmePath, packages] = process.argv.slice(2);
 const source = join(dirname(fileURLToPath(import.meta.url)), 'page');
 const pageFolder = join(buildFolder, 'page');
 
@@ -31,7 +34,12 @@ function fill(page, place, content) {
 
 const readme = await readFile(readmePath, 'utf8');
 const names = programList.split(',');
-const programs = names.map((name) => ({ name, description: descriptionOf(name, readme) }));
+const secret = secretList.split(',');
+const programs = names.map((name) => ({
+  name,
+  description: descriptionOf(name, readme),
+  secret: secret.includes(name),
+}));
 const modules = Object.fromEntries(
   await Promise.all(
     names.map(async (name) => [name, await readFile(join(buildFolder, `${name}.wasm`))]),

@@ -204,7 +204,7 @@ std::string Dialogue::output() const {
 }
 
 std::optional<int> secret_of(const std::string& program) {
-  return program == "guessing" ? std::optional<int>(readme::guessing_secret) : std::nullopt;
+  return program == SECRET_PROGRAM ? std::optional<int>(readme::guessing_secret) : std::nullopt;
 }
 
 bool asks_for_more(const checker::RunResult& result) {

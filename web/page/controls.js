@@ -108,7 +108,7 @@ function bringTerminalUp(terminalElement, screen) {
 // The buttons that copy the last run's text and save the last run, and the line that says what
 // they did. The text is the run's own record, as saving it as text writes it: what the program
 // wrote and the lines it was given, whatever the screen has scrolled away or erasing left on it.
-function sessionControls(runner, screen, texts) {
+function sessionControls(runner, screen, texts, programs) {
   const sessionSaid = document.getElementById('session-said');
   const sessionText = document.getElementById('session-text');
   // Each says what it did, and gives the keys back to the program.
@@ -138,16 +138,16 @@ function sessionControls(runner, screen, texts) {
   });
 
   // The last run, saved by `save` as the file `${program}-session.${extension}`: what save
-  // returns, or, when it returns null, nothing, and `notSaved` says why.
-  function saveSession(extension, type, save, notSaved) {
+  // returns, or, where it returns a { refused } message, nothing, and the message says why.
+  function saveSession(extension, type, save) {
     const { recording } = runner;
     if (recording === null) {
       say(texts.nothingToSave);
       return;
     }
     const contents = save(recording);
-    if (contents === null) {
-      say(notSaved);
+    if (contents.refused !== undefined) {
+      say(contents.refused);
       return;
     }
     const name = `${recording.program}-session.${extension}`;
@@ -157,10 +157,17 @@ function sessionControls(runner, screen, texts) {
   document.getElementById('save-text').addEventListener('click', () => {
     saveSession('txt', 'text/plain', (recording) => recording.text());
   });
+  // A session for ./check: one that the program ended by itself, of a program that draws no secret
+  // of its own, against which alone the session was won.
+  const secret = new Set(programs.filter((program) => program.secret).map(({ name }) => name));
   document.getElementById('save-sessions').addEventListener('click', () => {
     const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
-    const sessions = (recording) => recording.sessions(`page ${when} UTC`);
-    saveSession('json', 'application/json', sessions, texts.notEnded);
+    saveSession('json', 'application/json', (recording) => {
+      if (secret.has(recording.program)) {
+        return { refused: texts.secretNotSaved(recording.program) };
+      }
+      return recording.sessions(`page ${when} UTC`) ?? { refused: texts.notEnded };
+    });
   });
 }
 
@@ -313,7 +320,7 @@ export function setUpPage(page) {
     screen.focus();
   });
   document.getElementById('again').addEventListener('click', () => start(runner.started));
-  sessionControls(runner, screen, texts);
+  sessionControls(runner, screen, texts, page.source.programs);
   guardThePage(runner, texts);
   firstShown(page, runner, start, pick);
 }

@@ -2,8 +2,9 @@
 // are files beside it (programs/<name>.wasm), or, in the page made as one file, inside it.
 import { WebAssemblyRefused } from './wasi.js';
 
-// The list's element holds [{ name, description: { en, fr } }]; the modules' element, when the
-// page holds them, { name: module in base64 }.
+// The list's element holds [{ name, description: { en, fr }, secret }] (secret: whether the
+// program draws a secret of its own); the modules' element, when the page holds them,
+// { name: module in base64 }.
 export function programSource(document) {
   const programs = JSON.parse(document.getElementById('program-list').textContent);
   const inside = document.getElementById('program-modules');

@@ -36,6 +36,10 @@ const french = {
   notEnded:
     "Seule une session que le programme a terminée de lui-même s'enregistre pour ./check : " +
     "celle-ci est en cours, ou Ctrl-C l'a arrêtée.",
+  secretNotSaved: (name) =>
+    `Une session de ${name} ne s'enregistre pas pour ./check : elle a été gagnée contre un ` +
+    `secret qu'aucun autre programme ne tire (./check ${name} <commande> joue des parties ` +
+    'contre le secret du programme).',
   pick: 'Choisissez un programme dans la liste.',
   loading: (name) => `Chargement de ${name}…`,
   running: (name) => `${name} s'exécute.`,
@@ -89,6 +93,9 @@ const english = {
   notEnded:
     'Only a session that the program ended by itself is saved for ./check: this one is still ' +
     'running, or Ctrl-C stopped it.',
+  secretNotSaved: (name) =>
+    `A session of ${name} is not saved for ./check: it was won against a secret that no other ` +
+    `program draws (./check ${name} <command> plays games against the program's own).`,
   pick: 'Pick a program from the list.',
   loading: (name) => `Loading ${name}…`,
   running: (name) => `${name} is running.`,

@@ -1257,6 +1257,27 @@ function saving(browser, place) {
     }
   });
   test(
+    'a game of guessing is saved as text, and not for ./check, which plays games against the secret, which is said',
+    withProgram(
+      browser,
+      place,
+      'guessing',
+      async (tab) => {
+        await typeLine(tab, '50');
+        const text = await download(tab, '#save-text');
+        assert.notEqual(text.file, null);
+        const sessions = await download(tab, '#save-sessions');
+        assert.deepEqual(sessions, {
+          file: null,
+          said:
+            'A session of guessing is not saved for ./check: it was won against a secret that ' +
+            "no other program draws (./check guessing <command> plays games against the program's own).",
+        });
+      },
+      { variant: 'downloads' },
+    ),
+  );
+  test(
     'a run that Ctrl-C stopped is saved as text, and not for ./check, which is said',
     withProgram(
       browser,
