@@ -10,6 +10,8 @@
 //   from disk as the one file; at full speed, and with the CPU 4 times slower where the engine can
 //   slow it (Chromium); medians and ranges;
 // - what the served page fetched before its first prompt, each file gzipped and brotli'd;
+// - on a slow connection, where the engine can slow one (Chromium), served: the first prompt, and
+//   how long after it the terminal is ready (the window in which the page takes keys without it);
 // - per engine: the time from Enter to the answer on the screen, and the CPU that the browser's
 //   processes spend over 3 s of waiting for a line, beyond what they spend once the program has
 //   ended, both once the browser has quieted after the load; a paste of 200,000 lines into
@@ -30,6 +32,9 @@ import { serve } from './serve.mjs';
 
 const runs = 7;
 const coldRuns = 9;
+const slowRuns = 3;
+// A slow connection, as a school's Wi-Fi can be.
+const slowConnection = { kbits: 400, latency: 400 };
 const waitMs = 3000;
 const buildFolder = process.env.PAGE_BUILD;
 const webFolder = dirname(fileURLToPath(import.meta.url));
@@ -120,6 +125,29 @@ async function firstPrompts(browser, place, throttle) {
     }
   }
   return { ...times, fetched };
+}
+
+// On a slow connection, in cold tabs at `address`: the first prompt's time, and the time from it
+// to the terminal ready, medians.
+async function slowWindow(browser, address) {
+  const prompts = [];
+  const windows = [];
+  for (let run = 0; run < slowRuns; run += 1) {
+    const tab = await browser.open(address, { cold: true, connection: slowConnection });
+    try {
+      await tab.waitFor(() => window.firstShownAt !== undefined);
+      await tab.waitFor(() => window.emulator !== undefined);
+      const { shown, ready } = await tab.evaluate(() => ({
+        shown: window.firstShownAt,
+        ready: performance.now(),
+      }));
+      prompts.push(shown);
+      windows.push(ready - shown);
+    } finally {
+      await tab.close();
+    }
+  }
+  return { prompt: median(prompts), window: median(windows) };
 }
 
 // Enter to the answer, the CPU spent waiting, and the paste, in a tab served at `site`.
@@ -233,6 +261,7 @@ const shownIn = (times) => `${median(times).toFixed(0)} (${range(times)})`;
 const promptRows = [];
 let fetchedFirst;
 const others = [];
+const slowRows = [];
 for (const engine of available) {
   const browser = await engine.launch();
   try {
@@ -248,6 +277,9 @@ for (const engine of available) {
             `${ratio.toFixed(2)} (goal <= ${goal}) |`,
         );
       }
+    }
+    if (engine.throttles) {
+      slowRows.push({ engine: engine.name, ...(await slowWindow(browser, places.served.page)) });
     }
     others.push({ engine: engine.name, ...(await measure(browser, served)) });
   } finally {
@@ -276,6 +308,18 @@ console.log(
 );
 console.log('|---|---|---|---|---|---|---|');
 promptRows.forEach((row) => console.log(row));
+
+console.log();
+console.log(
+  `On a slow connection (${slowConnection.kbits} kbit/s each way, ${slowConnection.latency} ms ` +
+    'of latency), served, in cold tabs:',
+);
+console.log();
+console.log('| Engine | First prompt (ms, median) | Then the terminal ready (ms, median) |');
+console.log('|---|---|---|');
+for (const { engine, prompt: shown, window: ready } of slowRows) {
+  console.log(`| ${engine} | ${shown.toFixed(0)} | ${ready.toFixed(0)} |`);
+}
 
 console.log();
 console.log(

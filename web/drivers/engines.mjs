@@ -3,10 +3,11 @@
 //   Chromium (chromium) and Firefox (firefox-esr) through puppeteer-core, over the DevTools
 //   protocol and WebDriver BiDi; WebKit (webkit2gtk-driver, its MiniBrowser) through WebDriver
 //   under a virtual display (xvfb).
-// engine.missing is null, or why the engine cannot run here; engine.throttles, whether its CPU can
-// be slowed for a tab. engine.launch() resolves to a browser whose
-// open(address, { phone, cold, throttle }) resolves to a tab (throttle: how many times slower the
-// tab's CPU runs, from before the address opens):
+// engine.missing is null, or why the engine cannot run here; engine.throttles, whether its CPU and
+// its connection can be slowed for a tab. engine.launch() resolves to a browser whose
+// open(address, { phone, cold, throttle, connection }) resolves to a tab (throttle: how many times
+// slower the tab's CPU runs; connection: { kbits, latency }, the tab's kbit/s each way and ms of
+// latency; both from before the address opens):
 //   tab.evaluate(fn, ...args)  fn's result, run in the page (in its frame when the page is framed)
 //   tab.waitFor(fn, ...args)   polls fn until it answers true
 //   tab.type(text), tab.press(key)  key presses: keys named as 'Enter', 'Control+D'
@@ -62,7 +63,7 @@ function puppeteerEngine(name, executable, { throttles, ...options }) {
       const browser = await puppeteer.launch({ executablePath: executable, ...options });
       return {
         // A cold tab, in a context of its own, shares no cache with the others.
-        async open(address, { phone = false, cold = false, throttle = 1 } = {}) {
+        async open(address, { phone = false, cold = false, throttle = 1, connection } = {}) {
           const context = cold
             ? await browser.createBrowserContext()
             : browser.defaultBrowserContext();
@@ -72,6 +73,14 @@ function puppeteerEngine(name, executable, { throttles, ...options }) {
           }
           if (throttle !== 1) {
             await page.emulateCPUThrottling(throttle);
+          }
+          if (connection !== undefined) {
+            const bytesPerSecond = (connection.kbits * 1000) / 8;
+            await page.emulateNetworkConditions({
+              download: bytesPerSecond,
+              upload: bytesPerSecond,
+              latency: connection.latency,
+            });
           }
           await page.goto(address);
           return puppeteerTab(page, cold ? context : page);
