@@ -108,6 +108,7 @@ function bringTerminalUp(terminalElement, screen) {
 // The buttons that copy the last run's text and save the last run, and the line that says what
 // they did. The text is the run's own record, as saving it as text writes it: what the program
 // wrote and the lines it was given, whatever the screen has scrolled away or erasing left on it.
+// Answers what takes away the text shown for copying, once a new run makes it stale.
 function sessionControls(runner, screen, texts, programs) {
   const sessionSaid = document.getElementById('session-said');
   const sessionText = document.getElementById('session-text');
@@ -157,8 +158,8 @@ function sessionControls(runner, screen, texts, programs) {
   document.getElementById('save-text').addEventListener('click', () => {
     saveSession('txt', 'text/plain', (recording) => recording.text());
   });
-  // A session for ./check: one that the program ended by itself, of a program that draws no secret
-  // of its own, against which alone the session was won.
+  // A session for ./check: one that the program ended by itself, and not of a program that draws
+  // a secret of its own, which that secret alone answers as the session shows.
   const secret = new Set(programs.filter((program) => program.secret).map(({ name }) => name));
   document.getElementById('save-sessions').addEventListener('click', () => {
     const when = new Date().toISOString().slice(0, 19).replace('T', ' ');
@@ -169,6 +170,7 @@ function sessionControls(runner, screen, texts, programs) {
       return recording.sessions(`page ${when} UTC`) ?? { refused: texts.notEnded };
     });
   });
+  return () => (sessionText.hidden = true);
 }
 
 // The screen, in the terminal's place, and the button that makes its text larger.
@@ -284,6 +286,7 @@ export function setUpPage(page) {
   const screen = setUpScreen(terminalElement);
   const earlyKeys = new EarlyKeys(screen.early);
   const runner = setUpRunner(screen, texts, page.source);
+  const hideSessionText = sessionControls(runner, screen, texts, page.source.programs);
   let input = null; // what is typed into the terminal, once it is ready
   setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }).then(
     (ready) => (input = ready),
@@ -297,6 +300,7 @@ export function setUpPage(page) {
     choose(name, texts);
     earlyKeys.take();
     input?.clear();
+    hideSessionText();
     runner.start(name);
     if (asked || !framed) {
       bringTerminalUp(terminalElement, screen);
@@ -320,7 +324,6 @@ export function setUpPage(page) {
     screen.focus();
   });
   document.getElementById('again').addEventListener('click', () => start(runner.started));
-  sessionControls(runner, screen, texts, page.source.programs);
   guardThePage(runner, texts);
   firstShown(page, runner, start, pick);
 }

@@ -702,7 +702,7 @@ function faults(browser, place, engine) {
     ),
   );
   test(
-    'where the browser refuses the clipboard, the session is shown selected, and the page says to copy it',
+    'where the browser refuses the clipboard, the session is shown selected until the next run, and the page says to copy it',
     withProgram(
       browser,
       place,
@@ -728,6 +728,13 @@ function faults(browser, place, engine) {
             'The browser did not let the page copy: the session is selected below; copy it with ' +
             "Ctrl+C (⌘+C on a Mac) or the browser's menu.",
         });
+        // A new run makes that text stale: it goes.
+        await tab.click('#again');
+        await settled(tab);
+        assert.equal(
+          await tab.evaluate(() => document.getElementById('session-text').hidden),
+          true,
+        );
       },
       { variant: 'clipboard-refused' },
     ),
