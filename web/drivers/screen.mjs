@@ -1,8 +1,15 @@
 // The terminal's screen in a tab (engines.mjs), as the browser test and the benchmark read it.
 
 // The screen as lines up to the cursor's, rows that a long line wrapped onto joined to it,
-// without trailing blanks (a terminal shows none), and whether the last is unfinished.
-export function screen(tab) {
+// without trailing blanks (a terminal shows none), and whether the last is unfinished. Before the
+// terminal is ready, the page's plain text in its place, whose cursor is at its end.
+export async function screen(tab) {
+  const early = await tab.evaluate(() =>
+    window.emulator === undefined ? document.querySelector('.early-screen').textContent : null,
+  );
+  if (early !== null) {
+    return asShown(early);
+  }
   return tab.evaluate(() => {
     const buffer = window.emulator.buffer.active;
     const last = buffer.baseY + buffer.cursorY;

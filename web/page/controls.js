@@ -1,13 +1,15 @@
 // The page below its head, set up once it is parsed (page.js): its words, the screen (screen.js),
-// the keys typed before the terminal is ready (keys.js), the runs (run.js) and the program list;
-// then, once the first prompt shows, the page's second script (emulator.js): the terminal
-// (terminal.js) and what is typed into it (input.js).
+// what is typed (input.js), into a field in the terminal's place until it is ready (keys.js), the
+// runs (run.js) and the program list; then, once the first prompt shows, the page's second script
+// (emulator.js): the terminal (terminal.js), which the screen and the typing move to.
 import { Announcer } from './announcer.js';
-import { EarlyKeys } from './keys.js';
+import { LineInput } from './input.js';
+import { EarlyField } from './keys.js';
 import { fontSizes } from './look.js';
 import { Runner, settledStates } from './run.js';
 import { Screen, inNextFrame } from './screen.js';
 import { unpack } from './sources.js';
+import { widths } from './widths.js';
 
 // The page's second script, from its own file or, in the page made as one file, from inside it.
 async function loadEmulator() {
@@ -173,9 +175,10 @@ function sessionControls(runner, screen, texts, programs) {
   return () => (sessionText.hidden = true);
 }
 
-// The screen, in the terminal's place, and the button that makes its text larger.
-function setUpScreen(terminalElement) {
-  const screen = new Screen(terminalElement);
+// The screen, in the terminal's place, with `field` taking the keys until the terminal is ready,
+// and the button that makes its text larger.
+function setUpScreen(terminalElement, field) {
+  const screen = new Screen(terminalElement, field);
   screen.clear();
   const largerText = document.getElementById('larger-text');
   largerText.addEventListener('click', () => {
@@ -207,37 +210,36 @@ function setUpRunner(screen, texts, source) {
   });
 }
 
+// What is typed, from the first key: into `field` until the terminal is ready.
+function setUpInput(field, screen, runner) {
+  const program = {
+    listening: () => runner.run !== null,
+    send: (bytes) => runner.send(bytes),
+    interrupt: () => runner.interrupt(),
+  };
+  const input = new LineInput(program, screen);
+  input.activate(field);
+  return input;
+}
+
 // The terminal, set up in the screen's place once the page first shows where it stands: it is
-// given what the screen showed and what was typed meanwhile, and the screen is its from then on.
-// Resolves to what is typed into it (input.js), or to null when it cannot be loaded, which is said.
-function setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }) {
-  async function setUp({ openTerminal, LineInput }) {
+// given what the screen showed, and the line being typed, and the screen and the typing are its
+// from then on. Where it cannot be loaded, that is said, and the field goes on taking the keys.
+function setUpTerminalOnceShown({ terminalElement, screen, field, input, runner, texts }) {
+  async function setUp({ openTerminal }) {
     // Laying the terminal out scrolls the page in some browsers: it stays where the learner had it.
     const { scrollX, scrollY } = window;
-    const shown = openTerminal(terminalElement, texts.terminalInput, screen.look);
+    const shown = openTerminal(terminalElement, texts.terminalInput, screen.look, widths);
     window.scrollTo(scrollX, scrollY);
-    const { terminal } = shown;
-    const program = {
-      listening: () => runner.run !== null,
-      send: (bytes) => runner.send(bytes),
-      interrupt: () => runner.interrupt(),
-    };
-    const input = new LineInput(program, screen);
-    terminal.loadAddon(input);
     await screen.attach(shown);
-    input.type(earlyKeys.take());
-    window.emulator = terminal; // for the browser test, which reads the screen and the cursor
-    return input;
+    input.moveTo(shown.terminal);
+    field.remove();
+    window.emulator = shown.terminal; // for the browser test, which reads the screen and the cursor
   }
-  return new Promise((resolve) =>
-    afterFirstShown(() =>
-      loadEmulator()
-        .then(setUp)
-        .then(resolve, () => {
-          runner.refused(texts.noTerminal);
-          resolve(null);
-        }),
-    ),
+  afterFirstShown(() =>
+    loadEmulator()
+      .then(setUp)
+      .catch(() => runner.refused(texts.noTerminal)),
   );
 }
 
@@ -283,14 +285,12 @@ export function setUpPage(page) {
   const { texts } = page;
   writeWords(texts);
   const terminalElement = document.getElementById('terminal');
-  const screen = setUpScreen(terminalElement);
-  const earlyKeys = new EarlyKeys(screen.early);
+  const field = new EarlyField(terminalElement, texts.terminalInput);
+  const screen = setUpScreen(terminalElement, field.textarea);
   const runner = setUpRunner(screen, texts, page.source);
+  const input = setUpInput(field, screen, runner);
   const hideSessionText = sessionControls(runner, screen, texts, page.source.programs);
-  let input = null; // what is typed into the terminal, once it is ready
-  setUpTerminalOnceShown({ terminalElement, screen, earlyKeys, runner, texts }).then(
-    (ready) => (input = ready),
-  );
+  setUpTerminalOnceShown({ terminalElement, screen, field, input, runner, texts });
 
   // In a frame, the page is a guest of its host's: it moves nothing and takes no focus until the
   // learner chooses a program in it.
@@ -298,8 +298,7 @@ export function setUpPage(page) {
   // `name` started, as the learner asked or, when the address names it, as the page opens.
   function start(name, { asked = true } = {}) {
     choose(name, texts);
-    earlyKeys.take();
-    input?.clear();
+    input.clear();
     hideSessionText();
     runner.start(name);
     if (asked || !framed) {

@@ -1,6 +1,5 @@
-// The page's second script: the terminal emulator (terminal.js, xterm.js) and what is typed into
-// it (input.js). controls.js loads it once the first prompt shows, and takes it from here.
-import { LineInput } from './input.js';
+// The page's second script: the terminal emulator (terminal.js, xterm.js). controls.js loads it
+// once the first prompt shows, and takes it from here.
 import { openTerminal } from './terminal.js';
 
-window.consoleEmulator = { openTerminal, LineInput };
+window.consoleEmulator = { openTerminal };

@@ -1,13 +1,15 @@
-// What the user types, as an xterm.js addon. Text comes from the terminal's input field, whatever
-// put it there: a key, an on-screen keyboard (whose keys Android reports as keyCode 229), an input
-// method's composition, a correction, dictation. The field holds the end of the line being typed,
-// as shown (a tab as a space: WebKit's field loses a tab at its end), so that a keyboard sees the
-// word it corrects; each change of the field is made to the line, so that it is taken once however
-// many events announce it. The keys that edit or control (Enter, Backspace, Tab, Ctrl- and Alt-
-// keys) come from the terminal, which never takes a key that types text (keys.js says which do).
-// The line is edited here (line_editor.js) and echoed as a terminal echoes it, never by the
-// program, on the screen (screen.js) as all that shows; Enter sends it, Ctrl-D sends a partial line
-// (on an empty one, the end of input), Ctrl-C interrupts and drops what was typed ahead.
+// What the user types, as an xterm.js addon: from the first key, on the page's field that stands in
+// for the terminal's until it is ready (keys.js), then on the terminal's, with the line as it was.
+// Text comes from the field, whatever put it there: a key, an on-screen keyboard (whose keys
+// Android reports as keyCode 229), an input method's composition, a correction, dictation. The
+// field holds the end of the line being typed, as shown (a tab as a space: WebKit's field loses a
+// tab at its end), so that a keyboard sees the word it corrects; each change of the field is made
+// to the line, so that it is taken once however many events announce it. The keys that edit or
+// control (Enter, Backspace, Tab, Ctrl- and Alt- keys) come from the terminal, which never takes a
+// key that types text (keys.js says which do). The line is edited here (line_editor.js) and
+// echoed as a terminal echoes it, never by the program, on the screen (screen.js) as all that
+// shows; Enter sends it, Ctrl-D sends a partial line (on an empty one, the end of input), Ctrl-C
+// interrupts and drops what was typed ahead.
 // Ctrl-Backspace and Alt-Backspace, which the terminal sends as Ctrl-H and Escape then Delete,
 // erase a word as Ctrl-W does, which browsers keep to close the tab. A paste is taken a slice at a
 // time, one slice a turn of the page's thread, so that the page stays responsive and Ctrl-C gets
@@ -56,6 +58,15 @@ export class LineInput {
     this.disposables.push(terminal.onData((keys) => this.type(keys)));
     terminal.attachCustomKeyEventHandler((event) => this.forTerminal(event));
     this.followField(terminal.element);
+    this.composing = false; // a composition in the field left behind has ended with it
+    this.showLineInField();
+  }
+
+  // Moves from the field that took the keys before the terminal was ready to the terminal's, with
+  // the line as it is.
+  moveTo(terminal) {
+    this.dispose();
+    terminal.loadAddon(this);
   }
 
   dispose() {

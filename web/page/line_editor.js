@@ -7,7 +7,7 @@
 // a flag), as wide as widths.js says.
 import { widths } from './widths.js';
 
-const erase = '\b \b';
+export const eraseColumn = '\b \b'; // the echo that erases a column: back, blank, back
 const highSurrogate = (text) => text.length === 1 && /[\ud800-\udbff]/.test(text);
 const lowSurrogate = (text) => text.length === 1 && /[\udc00-\udfff]/.test(text);
 const blank = (text) => text === ' ' || text === '\t';
@@ -23,6 +23,11 @@ export class LineEditor {
 
   get empty() {
     return this.cells.length === 0;
+  }
+
+  // The last character as drawn, { text, columns }, or undefined on an empty line.
+  get last() {
+    return this.cells.at(-1);
   }
 
   insert(character) {
@@ -109,6 +114,6 @@ export class LineEditor {
 
   eraseLast(count) {
     const erased = this.cells.splice(this.cells.length - count, count);
-    return erased.map(({ columns }) => erase.repeat(columns)).join('');
+    return erased.map(({ columns }) => eraseColumn.repeat(columns)).join('');
   }
 }

@@ -1,14 +1,14 @@
 // The terminal (xterm.js) as the page sets it up: as its caller says it looks; the page's own
-// character widths (widths.js), through xterm.js's Unicode handling, a proposed API; the
+// character widths (widths.js, given by the page, whose line editor measures by the same table),
+// through xterm.js's Unicode handling, a proposed API; the
 // programs' French marked French for screen readers, the field labelled in the page's language;
 // fitted to its element.
 import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
-import { widths } from './widths.js';
 
-// The terminal, opened in `element` with `look` ({ fontFamily, fontSize, theme }); `fieldLabel`
-// names its input field.
-export function openTerminal(element, fieldLabel, { fontFamily, fontSize, theme }) {
+// The terminal, opened in `element` with `look` ({ fontFamily, fontSize, theme }) and `widths`;
+// `fieldLabel` names its input field.
+export function openTerminal(element, fieldLabel, { fontFamily, fontSize, theme }, widths) {
   const terminal = new Terminal({
     convertEol: true,
     screenReaderMode: true,

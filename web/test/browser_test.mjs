@@ -189,6 +189,8 @@ const places = {
     framed: false,
   },
 };
+// Served, with the terminal's script held back until the test calls for it (terminalReady).
+const beforeTheTerminal = { ...places.served, early: true };
 after(async () => {
   host.close();
   framer.close();
@@ -208,8 +210,14 @@ async function settled(tab) {
   return state(tab);
 }
 
+// Opens `program` in `place`: once its terminal is ready, or, in a place `early`, with the
+// terminal held back until the test calls for it (terminalReady).
 async function open(browser, place, program, { variant = 'plain', phone = false } = {}) {
-  const tab = await browser.open(place.address(variant, `program=${program}`), { phone });
+  const address = place.address(place.early ? 'slow-terminal' : variant, `program=${program}`);
+  const tab = await browser.open(address, { phone });
+  if (place.early) {
+    return tab;
+  }
   if (place.framed) {
     // A learner scrolls down to the exercise, then to its terminal, and clicks into it before
     // typing. The terminal is brought into view first: a click that has to scroll a cross-origin
@@ -228,6 +236,12 @@ async function open(browser, place, program, { variant = 'plain', phone = false 
   }
   await tab.waitFor(() => window.emulator !== undefined);
   return tab;
+}
+
+// The terminal, released where it was held back, ready.
+async function terminalReady(tab) {
+  await tab.evaluate(() => window.releaseTerminal?.());
+  await tab.waitFor(() => window.emulator !== undefined);
 }
 
 async function typeLine(tab, text) {
@@ -253,14 +267,15 @@ function enterText(tab, text) {
   return tab.evaluate((words) => document.execCommand('insertText', false, words), text);
 }
 
-// Plays a keyboard's recorded `events` on the terminal's field. A script's events have no default
+// Plays a keyboard's recorded `events` on the focused field: the terminal's, or the page's field in
+// its place before it is ready. A script's events have no default
 // action, so this does what the browser does by default: an input event edits the field's value
 // before it is dispatched, unless a listener prevented the key or the beforeinput it comes from.
 // Each key and each composition comes in a task of its own, as a keyboard's do, so that what the
 // page leaves to a later task runs between them.
 async function playKeyboard(events) {
   const nextTask = () => new Promise((resolve) => setTimeout(resolve));
-  const field = window.emulator.textarea;
+  const field = document.activeElement;
   let prevented = false;
   let composition = null; // { start, length } of the text an input method composes
   const replace = (start, end, data) => {
@@ -327,21 +342,45 @@ async function playKeyboard(events) {
 }
 
 // Waits until the terminal has drawn all that was written to it: a write's callback comes once
-// the writes before it are drawn.
+// the writes before it are drawn. Before it is ready, the page shows what is written at once.
 function drawn(tab) {
-  return tab.evaluate(() => new Promise((resolve) => window.emulator.write('', resolve)));
+  return tab.evaluate(
+    () => new Promise((resolve) => window.emulator?.write('', resolve) ?? resolve()),
+  );
 }
 
-// A paste into the terminal, as the terminal takes the browser's paste of Ctrl-V or a phone's menu
-// (a script's paste event carries no text in Firefox).
+// The column of the cursor: the terminal's, or, before it is ready, that of the end of the page's
+// plain text, after which it draws it.
+function cursorColumn(tab) {
+  return tab.evaluate(
+    () =>
+      window.emulator?.buffer.active.cursorX ??
+      [...document.querySelector('.early-screen').textContent.split('\n').at(-1)].length,
+  );
+}
+
+// A paste into the terminal, as the terminal takes the browser's paste of Ctrl-V or a phone's menu;
+// before it is ready, a paste event on the focused field, with the text that Firefox leaves out of
+// the clipboard data a script gives it.
 function paste(tab, text) {
-  return tab.evaluate((pasted) => window.emulator.paste(pasted), text);
+  return tab.evaluate((pasted) => {
+    if (window.emulator !== undefined) {
+      window.emulator.paste(pasted);
+      return;
+    }
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', pasted);
+    const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: clipboardData }); // Firefox's is empty
+    document.activeElement.dispatchEvent(event);
+  }, text);
 }
 
-// Waits for the program to end, and checks its status and last line: in red when it is an error
-// line, which comes on standard error.
+// Waits for the program to end, and checks its status and last line on the terminal: in red when
+// it is an error line, which comes on standard error.
 async function expectEnd(tab, exitStatus, lastLine) {
   await tab.waitFor(() => document.body.dataset.state === 'ended');
+  await terminalReady(tab);
   const { lines } = await screen(tab);
   const red = await tab.evaluate(() => {
     const buffer = window.emulator.buffer.active;
@@ -420,6 +459,11 @@ function wherever(browser, place) {
       await expectEnd(tab, 1, shownLine(expected.birthyearRefusesVingt));
     }),
   );
+  controlKeys(browser, place);
+}
+
+// The keys that control a program, and text that reaches it without them.
+function controlKeys(browser, place) {
   test(
     'Ctrl-D at a prompt ends the input',
     withProgram(browser, place, 'birthyear', async (tab) => {
@@ -467,7 +511,7 @@ function wherever(browser, place) {
   );
 }
 
-// Line editing and focus, as a terminal has them.
+// Line editing and focus, as a terminal has them, and as the page has them before it is ready.
 function keys(browser, place) {
   test(
     'Tab is white space to the program',
@@ -520,7 +564,7 @@ function keys(browser, place) {
         await drawn(tab);
         const shown = {
           line: (await screen(tab)).lines.at(-1),
-          column: await tab.evaluate(() => window.emulator.buffer.active.cursorX),
+          column: await cursorColumn(tab),
         };
         const wanted = { line: birthyear.age, column: birthyear.age.length };
         assert.deepEqual(shown, wanted, `after ${JSON.stringify(character)}`);
@@ -568,6 +612,19 @@ function keys(browser, place) {
     }),
   );
   test(
+    'Escape, then Tab, moves the focus out of the terminal',
+    withProgram(browser, place, 'birthyear', async (tab) => {
+      const inTerminal = () => document.activeElement.closest('#terminal') !== null;
+      assert.ok(await tab.evaluate(inTerminal));
+      await tab.press('Escape');
+      await tab.press('Tab');
+      assert.ok(!(await tab.evaluate(inTerminal)));
+    }),
+  );
+  if (place.early) {
+    return; // what follows selects on the terminal's screen, or is not typed
+  }
+  test(
     'Ctrl-C over a selection copies it and the program goes on; without one, it stops the program',
     withProgram(browser, place, 'birthyear', async (tab) => {
       await tab.evaluate(() => {
@@ -583,16 +640,6 @@ function keys(browser, place) {
       await tab.press('Control+C');
       await tab.waitFor(() => document.body.dataset.state === 'ended');
       assert.equal(await status(tab), '130');
-    }),
-  );
-  test(
-    'Escape, then Tab, moves the focus out of the terminal',
-    withProgram(browser, place, 'birthyear', async (tab) => {
-      const inTerminal = () => document.activeElement === window.emulator.textarea;
-      assert.ok(await tab.evaluate(inTerminal));
-      await tab.press('Escape');
-      await tab.press('Tab');
-      assert.ok(!(await tab.evaluate(inTerminal)));
     }),
   );
   test(
@@ -962,7 +1009,7 @@ function faults(browser, place, engine) {
       await tab.close();
     }
   });
-  test('the first prompt shows before the terminal is ready, which then shows it in its place, and what was typed meanwhile', async () => {
+  test('the first prompt shows before the terminal is ready, which then shows it in its place, and takes over the line being typed', async () => {
     const tab = await browser().open(place.address('slow-terminal', 'program=birthyear'));
     try {
       await tab.waitFor(() => document.body.dataset.state === 'reading');
@@ -974,13 +1021,26 @@ function faults(browser, place, engine) {
         }, selector);
       const early = await tab.evaluate(() => {
         const text = document.querySelector('.early-screen');
-        return { text: text.textContent, focused: document.activeElement === text };
+        const field = document.querySelector('.early-field');
+        const cursor = getComputedStyle(text, '::after');
+        return {
+          text: text.textContent,
+          focused: document.activeElement === field,
+          cursor:
+            cursor.display !== 'none' && cursor.backgroundColor === getComputedStyle(text).color,
+        };
       });
-      assert.deepEqual(early, { text: sample('birthyear').steps[0].shown, focused: true });
+      assert.deepEqual(early, {
+        text: sample('birthyear').steps[0].shown,
+        focused: true,
+        cursor: true, // a block in the text's colour
+      });
       const earlyLine = await firstLine('.early-screen');
+      // A word typed before the terminal is ready, erased after it: the line goes over whole.
+      await tab.type('vingt');
+      await terminalReady(tab);
+      await tab.press('Control+Backspace');
       await typeLine(tab, birthyear.age);
-      await tab.evaluate(() => window.releaseTerminal());
-      await tab.waitFor(() => window.emulator !== undefined);
       await expectEnd(tab, 0, birthyear.answer);
       assert.equal(await tab.evaluate(() => document.querySelector('.early-screen')), null);
       assert.deepEqual(await firstLine('.xterm-rows'), earlyLine);
@@ -1306,11 +1366,13 @@ function saving(browser, place) {
 
 // A phone: 390 px wide, touch, an on-screen keyboard.
 function phone(browser, place) {
-  test('each README session plays on a phone', async () => {
-    for (const session of sessions) {
-      await playSession(browser(), place, session, { phone: true });
-    }
-  });
+  if (!place.early) {
+    test('each README session plays on a phone', async () => {
+      for (const session of sessions) {
+        await playSession(browser(), place, session, { phone: true });
+      }
+    });
+  }
   test(
     'on a phone, the terminal fits, sits in the upper half, and a tap opens the keyboard',
     withProgram(
@@ -1318,13 +1380,14 @@ function phone(browser, place) {
       place,
       'guessing',
       async (tab) => {
+        await tab.evaluate(() => document.activeElement.blur());
         await tab.tap('#terminal');
         const layout = await tab.evaluate(() => {
           const terminal = document.getElementById('terminal').getBoundingClientRect();
           return {
             sideways: document.documentElement.scrollWidth > window.innerWidth,
             upperHalf: terminal.top > -1 && terminal.bottom <= window.innerHeight / 2, // to a pixel
-            focused: document.activeElement === window.emulator.textarea,
+            focused: document.activeElement.matches('#terminal textarea'),
           };
         });
         assert.deepEqual(layout, { sideways: false, upperHalf: true, focused: true });
@@ -1353,11 +1416,16 @@ for (const engine of engines) {
       describe(name, () => wherever(browser, place));
     }
     describe('keys', () => keys(browser, places.served));
+    describe('keys before the terminal is ready', () => {
+      controlKeys(browser, beforeTheTerminal);
+      keys(browser, beforeTheTerminal);
+    });
     describe('saving', () => saving(browser, places.served));
     describe('faults', () => faults(browser, places.served, engine));
     describe('a guest in a course page', () => guest(browser));
     if (engine.name === 'Chromium') {
       describe('a phone', () => phone(browser, places.served));
+      describe('a phone, before the terminal is ready', () => phone(browser, beforeTheTerminal));
     }
   });
 }
