@@ -1,5 +1,8 @@
 // The CPU time, in milliseconds, that a process and all its descendants have spent so far, read
 // from Linux's /proc: what a browser's threads cost, whichever engine and process layout it has.
+// A descendant that has ended counts too, in the times of the parent that waited for it: without
+// them, a process that a browser ends (a closed tab's, a spare one it let go) would take all that
+// it ever spent out of the sum, which would then fall.
 import { readFile, readdir } from 'node:fs/promises';
 
 const millisecondsPerTick = 10; // USER_HZ, 100 on Linux
@@ -33,7 +36,8 @@ export async function processTreeCpu(root) {
     pending.push(...(tree.get(pid) ?? []));
     const fields = await statFields(`/proc/${pid}/stat`).catch(() => null);
     if (fields !== null) {
-      ticks += Number(fields[11]) + Number(fields[12]); // utime, stime: every thread's
+      // utime and stime, every thread's; cutime and cstime, the ended children's it waited for.
+      ticks += fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0);
     }
   }
   return ticks * millisecondsPerTick;
