@@ -74,10 +74,6 @@ export class EarlyField {
     this.send(text.replace(/\r?\n/g, '\r'));
   }
 
-  focus() {
-    this.textarea.focus();
-  }
-
   remove() {
     this.textarea.remove();
   }

@@ -1,8 +1,7 @@
 // The terminal (xterm.js) as the page sets it up: as its caller says it looks; the page's own
 // character widths (widths.js, given by the page, whose line editor measures by the same table),
-// through xterm.js's Unicode handling, a proposed API; the
-// programs' French marked French for screen readers, the field labelled in the page's language;
-// fitted to its element.
+// through xterm.js's Unicode handling, a proposed API; the programs' French marked French for
+// screen readers, the field labelled in the page's language; fitted to its element.
 import { FitAddon } from '@xterm/addon-fit';
 import { Terminal } from '@xterm/xterm';
 

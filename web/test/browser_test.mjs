@@ -268,9 +268,9 @@ function enterText(tab, text) {
 }
 
 // Plays a keyboard's recorded `events` on the focused field: the terminal's, or the page's field in
-// its place before it is ready. A script's events have no default
-// action, so this does what the browser does by default: an input event edits the field's value
-// before it is dispatched, unless a listener prevented the key or the beforeinput it comes from.
+// its place before it is ready. A script's events have no default action, so this does what the
+// browser does by default: an input event edits the field's value before it is dispatched, unless
+// a listener prevented the key or the beforeinput it comes from.
 // Each key and each composition comes in a task of its own, as a keyboard's do, so that what the
 // page leaves to a later task runs between them.
 async function playKeyboard(events) {
@@ -345,7 +345,14 @@ async function playKeyboard(events) {
 // the writes before it are drawn. Before it is ready, the page shows what is written at once.
 function drawn(tab) {
   return tab.evaluate(
-    () => new Promise((resolve) => window.emulator?.write('', resolve) ?? resolve()),
+    () =>
+      new Promise((resolve) => {
+        if (window.emulator === undefined) {
+          resolve();
+        } else {
+          window.emulator.write('', resolve);
+        }
+      }),
   );
 }
 
